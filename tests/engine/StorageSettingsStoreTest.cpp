@@ -210,6 +210,17 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideToo) {
+    fs::create_directories(file() + "/inside");  // a folder where the file should be
+    auto* s = reopen();
+    EXPECT_FALSE(s->isKnownKey("x"));
+    EXPECT_TRUE(fs::is_directory(file() + ".damaged/inside"));
+    EXPECT_TRUE(logged("cannot be read"));
+    s->setBoolForKey("newPlayer", true);
+    ASSERT_TRUE(s->flush());
+    EXPECT_TRUE(reopen()->getBoolForKey("newPlayer"));
+}
+
 TEST_F(SettingsStoreTest, SecondDamagedFileGetsANumberedName) {
     writeFile(file(), "first damage");
     reopen()->isKnownKey("x");
