@@ -33,6 +33,7 @@ Font* Font::createWithFile(const std::string& path) {
     return nullptr;
 }
 
+Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::initWithFile(const std::string& path) {

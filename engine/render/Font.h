@@ -33,6 +33,7 @@ class Font : public Ref {
 public:
     // Null, with a log line naming the file, when it is missing or not a font.
     static Font* createWithFile(const std::string& path);
+    Font();
     ~Font() override;
 
     bool initWithFile(const std::string& path);

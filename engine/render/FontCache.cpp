@@ -14,6 +14,14 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Held by the cache alone, not handed to the autorelease pool.
+RefPtr<Font> loadFont(const std::string& path) {
+    RefPtr<Font> font(new Font());
+    font->release();
+    if (!font->initWithFile(path)) font.reset();
+    return font;
+}
+
 }  // namespace
 
 bool isFontFileName(const std::string& name) {
@@ -56,7 +64,7 @@ void FontCache::clear() {
 Font* FontCache::getDefaultFont() {
     if (_default) return _default.get();
     if (_defaultFailed) return nullptr;
-    Font* font = Font::createWithFile(_defaultPaths[0]);
+    RefPtr<Font> font = loadFont(_defaultPaths[0]);
     if (!font) {
         _defaultFailed = true;
         log("FontCache: the default font \"%s\" cannot be loaded", _defaultPaths[0].c_str());
@@ -64,16 +72,16 @@ Font* FontCache::getDefaultFont() {
     }
     _default = font;
     _byPath[_defaultPaths[0]] = font;
-    Font* last = font;
+    Font* last = font.get();
     for (size_t i = 1; i < _defaultPaths.size(); ++i) {
         // A missing companion only costs its glyphs; Font logs it.
-        if (Font* next = Font::createWithFile(_defaultPaths[i])) {
-            last->setFallback(next);
+        if (RefPtr<Font> next = loadFont(_defaultPaths[i])) {
+            last->setFallback(next.get());
             _byPath[_defaultPaths[i]] = next;
-            last = next;
+            last = next.get();
         }
     }
-    return font;
+    return font.get();
 }
 
 Font* FontCache::getFont(const std::string& name) {
@@ -89,11 +97,11 @@ Font* FontCache::getFont(const std::string& name) {
             return byPath->second.get();
         }
         if (isRegularFile(path)) {
-            if (Font* font = Font::createWithFile(path)) {
+            if (RefPtr<Font> font = loadFont(path)) {
                 font->setFallback(getDefaultFont());
                 _byPath[path] = font;
                 _byName[name] = font;
-                return font;
+                return font.get();
             }
         }
     }
