@@ -86,7 +86,8 @@ private:
     std::unordered_map<uint64_t, SharedGlyph> _glyphs;
 };
 
-// A font at one size, for text layout. Holds a reference to the font.
+// A font at one size, for text layout. Holds a reference to the font, which
+// must not be null.
 class SizedFont : public TextMetrics {
 public:
     SizedFont(Font* font, float size) : _font(font), _size(size) {}

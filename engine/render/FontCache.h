@@ -10,6 +10,7 @@
 // Chinese characters (and the line metrics) and DejaVu Sans for the Latin
 // letters, digits and punctuation that the first one lacks. Every font file
 // loaded by name falls back to that chain for glyphs it does not have.
+// Fonts and the cache are used from the rendering thread only.
 #include <functional>
 #include <string>
 #include <unordered_map>

@@ -18,7 +18,8 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 struct TextLayoutOptions {
     // Width 0: lines are never wrapped and the box is as wide as the widest
-    // line. Height 0: the box is as tall as the lines.
+    // line. Height 0: the box is as tall as the lines. Lines that do not fit
+    // a fixed height are still placed, outside the box, for the label to clip.
     Size dimensions;
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;

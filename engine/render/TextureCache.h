@@ -2,7 +2,8 @@
 // Textures by name. A texture loaded as "level/button1.png" is found again
 // under that name and under the full path the resolver gave for it, so two
 // names of one file share one texture. The resolver turns a name into a full
-// path; until one is set the name is used as the path.
+// path; until one is set the name is used as the path. Used from the
+// rendering thread only.
 #include <functional>
 #include <string>
 #include <unordered_map>
