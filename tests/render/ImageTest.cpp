@@ -1,0 +1,126 @@
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "LogCapture.h"
+
+using engine::Color4B;
+using engine::Image;
+using engine::RefPtr;
+
+namespace {
+
+std::string tempPath(const std::string& name) {
+    return std::string(::testing::TempDir()) + "/" + std::to_string(::getpid()) + "_" + name;
+}
+
+// Four 8x8 quadrants of distinct colours; the bottom-right one half transparent.
+RefPtr<Image> quadrants() {
+    const Color4B q[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {250, 200, 40, 128}};
+    engine::PixelBuffer px(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = q[(y / 8) * 2 + x / 8];
+            uint8_t* p = &px[(y * 16 + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    RefPtr<Image> img(new Image());
+    img->release();
+    EXPECT_TRUE(img->initWithRawData(16, 16, std::move(px)));
+    return img;
+}
+
+bool near(Color4B a, Color4B b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+}  // namespace
+
+TEST(Image, WrittenPicturesDecodeBack) {
+    struct Case {
+        const char* file;
+        int tolerance;              // JPEG is lossy
+        Color4B bottomRightExpected;  // JPEG has no alpha: composed over white
+        const char* magic;
+    } cases[] = {
+        {"round.png", 0, {250, 200, 40, 128}, "\x89PNG"},
+        {"round.jpg", 12, {252, 227, 147, 255}, "\xFF\xD8\xFF"},
+    };
+    RefPtr<Image> source = quadrants();
+    for (const auto& c : cases) {
+        const std::string path = tempPath(c.file);
+        ASSERT_TRUE(source->saveToFile(path)) << c.file;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(engine::readFileBytes(path, bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::strlen(c.magic)), c.magic) << c.file;
+
+        Image* decoded = Image::createWithFile(path);
+        ASSERT_NE(decoded, nullptr) << c.file;
+        EXPECT_EQ(decoded->getWidth(), 16);
+        EXPECT_EQ(decoded->getHeight(), 16);
+        EXPECT_TRUE(near(decoded->getPixel(3, 3), Color4B(255, 0, 0, 255), c.tolerance)) << c.file;
+        EXPECT_TRUE(near(decoded->getPixel(12, 3), Color4B(0, 255, 0, 255), c.tolerance)) << c.file;
+        EXPECT_TRUE(near(decoded->getPixel(3, 12), Color4B(0, 0, 255, 255), c.tolerance)) << c.file;
+        EXPECT_TRUE(near(decoded->getPixel(12, 12), c.bottomRightExpected, c.tolerance)) << c.file;
+        std::remove(path.c_str());
+    }
+    // The in-memory encoder gives the same picture.
+    std::vector<uint8_t> png = source->encodePNG();
+    Image* fromMemory = Image::createWithData(png.data(), png.size(), "memory.png");
+    ASSERT_NE(fromMemory, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(fromMemory->getData(), fromMemory->getData() + fromMemory->getDataLen()),
+              std::vector<uint8_t>(source->getData(), source->getData() + source->getDataLen()));
+    EXPECT_FALSE(fromMemory->isOpaque());
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(Image, PremultipliedPixelsAreWrittenStraight) {
+    RefPtr<Image> img = quadrants();
+    img->premultiplyAlpha();
+    EXPECT_TRUE(img->hasPremultipliedAlpha());
+    EXPECT_EQ(img->getPixel(12, 12), Color4B(125, 100, 20, 128));
+    EXPECT_EQ(img->getPixel(0, 0), Color4B(255, 0, 0, 255));
+
+    std::vector<uint8_t> png = img->encodePNG();
+    Image* back = Image::createWithData(png.data(), png.size(), "straight.png", /*premultiply=*/false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(near(back->getPixel(12, 12), Color4B(250, 200, 40, 128), 2));
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(Image, BadInputGivesNullAndALogLineNamingIt) {
+    // A PNG header that claims 100000 x 100000 pixels.
+    const std::string hugePng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29) +
+                                std::string(4, '\0');
+    std::vector<uint8_t> validPng = quadrants()->encodePNG();
+    const std::string truncatedPng(validPng.begin(), validPng.begin() + validPng.size() / 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.png", ""},
+        {"garbage.png", "this is not a picture at all, just words"},
+        {"huge.png", hugePng},
+        {"truncated.png", truncatedPng},
+        {"jpeg-start.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)},
+    };
+    for (const auto& c : cases) {
+        LogCapture logs;
+        auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(Image::createWithData(data, c.bytes.size(), c.name), nullptr) << c.name;
+        EXPECT_EQ(logs.countContaining(c.name), 1u) << c.name;
+        EXPECT_FALSE(engine::probeImageData(data, c.bytes.size())) << c.name;
+    }
+    LogCapture logs;
+    EXPECT_EQ(Image::createWithFile("/nonexistent/dir/missing.png"), nullptr);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("/nonexistent/dir/missing.png"), std::string::npos);
+}
