@@ -29,6 +29,9 @@ function(games_add_shared_library)
   get_property(mods GLOBAL PROPERTY GAMES_MODULES)
   file(WRITE ${CMAKE_BINARY_DIR}/games_shared_stub.cpp "// libgames.so is made of its modules.\n")
   add_library(games SHARED ${CMAKE_BINARY_DIR}/games_shared_stub.cpp)
-  target_link_libraries(games PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${mods}>")
+  # Plain linker flags rather than the WHOLE_ARCHIVE feature: a module that
+  # depends on another (DEPS engine) names it again without the feature, which
+  # CMake refuses; the repeated archive after the group adds nothing.
+  target_link_libraries(games PRIVATE -Wl,--whole-archive ${mods} -Wl,--no-whole-archive)
   target_link_options(games PRIVATE -Wl,--no-undefined)
 endfunction()
