@@ -151,8 +151,8 @@ void Director::setNotificationNode(Node* node) {
 
 void Director::purgeScenes() {
     _nextScene = nullptr;
-    if (_runningScene) {
-        RefPtr<Scene> running(_runningScene);
+    RefPtr<Scene> running(_runningScene);
+    if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
@@ -164,6 +164,7 @@ void Director::purgeScenes() {
     Vector<Scene*> stack = _scenesStack;
     _scenesStack.clear();
     for (Scene* scene : stack) {
+        if (scene == running.get()) continue;
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
     }
