@@ -119,6 +119,15 @@ void Director::setNextScene() {
             _runningScene->onExit();
         }
         if (_sendCleanupToScene) _runningScene->cleanup();
+        // A transition replaced before it finished leaves its incoming scene
+        // entered: take that one out too.
+        if (runningIsTransition) {
+            Scene* in = static_cast<TransitionScene*>(_runningScene)->getInScene();
+            if (in != next.get() && in->isRunning()) {
+                in->onExit();
+                in->cleanup();
+            }
+        }
     }
     safeRelease(_runningScene);
     _runningScene = next.get();

@@ -239,6 +239,47 @@ TEST(Director, TransitionsRunTheirTimeThenSwap) {
     }
 }
 
+TEST(Director, ATransitionReplacedBeforeItEndsTakesBothScenesOut) {
+    Journal j;
+    engine::testing::Harness h;
+    RefPtr<ProbeScene> a(ProbeScene::make("A", &j));
+    h.run(a.get());
+    RefPtr<ProbeScene> b(ProbeScene::make("B", &j));
+    h.director()->replaceScene(engine::TransitionFade::create(1.0f, b.get()));
+    h.step();
+    h.director()->replaceScene(ProbeScene::make("C", &j));
+    j.clear();
+    h.step();
+    EXPECT_EQ(h.runningScene()->getName(), "C");
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_TRUE(h.director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(j.back(), "draw C");
+}
+
+TEST(Director, VisibleSizeFollowsTheResolutionPolicy) {
+    struct Case {
+        engine::ResolutionPolicy policy;
+        engine::Size visible;
+        Vec2 origin;
+    };
+    using P = engine::ResolutionPolicy;
+    const Case cases[] = {
+        {P::EXACT_FIT, {540, 960}, {0, 0}},   {P::NO_BORDER, {540, 810}, {0, 75}},
+        {P::SHOW_ALL, {540, 960}, {0, 0}},    {P::FIXED_HEIGHT, {640, 960}, {0, 0}},
+        {P::FIXED_WIDTH, {540, 810}, {0, 0}},
+    };
+    engine::testing::Harness h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        auto* view = engine::GLView::createWithRect("t", engine::Rect(0, 0, 1080, 1620));
+        view->setDesignResolutionSize(540, 960, c.policy);
+        h.director()->setOpenGLView(view);
+        EXPECT_EQ(h.director()->getVisibleSize(), c.visible);
+        EXPECT_EQ(h.director()->getVisibleOrigin(), c.origin);
+    }
+}
+
 TEST(Director, ViewSizesAndScreenToDesignConversion) {
     engine::testing::Harness h;
     Director* d = h.director();
@@ -285,6 +326,13 @@ TEST(Director, StoppedAnimationSkipsFramesWhileTheClockRuns) {
     EXPECT_EQ(a->ticks, 10);
     EXPECT_EQ(h.director()->getTotalFrames(), 11u);
     EXPECT_FLOAT_EQ(h.director()->getDeltaTime(), 1.0f / 60);
+    // The frame interval is the headless clock's step.
+    h.director()->setAnimationInterval(1.0 / 30);
+    const double t1 = h.now();
+    h.step(3);
+    EXPECT_FLOAT_EQ(h.director()->getDeltaTime(), 1.0f / 30);
+    EXPECT_NEAR(h.now() - t1, 0.1, 1e-9);
+    EXPECT_EQ(a->ticks, 13);
 }
 
 }  // namespace
