@@ -5,6 +5,12 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+// Progress reaches the composites as a float fraction; a part whose end lies
+// within this many seconds of the current time counts as finished, so that
+// a call-back at 0.5 s fires on the 30th frame of 1/60 s.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
 
 // --- Sequence -----------------------------------------------------------------------
 
@@ -48,12 +54,12 @@ void Sequence::update(float t) {
         FiniteTimeAction* a = _actions.at(_current);
         const double start = _current == 0 ? 0 : _ends[_current - 1];
         const double end = _ends[_current];
-        if (!finishing && now < start) break;
+        if (!finishing && now + kTimeEpsilon < start) break;
         if (!_currentStarted) {
             a->startWithTarget(_target);
             _currentStarted = true;
         }
-        if (finishing || now >= end) {
+        if (finishing || now + kTimeEpsilon >= end) {
             a->update(1);
             a->stop();
             ++_current;
@@ -129,7 +135,7 @@ void Spawn::update(float t) {
         if (_finished[i]) continue;
         FiniteTimeAction* a = _actions.at(i);
         const double d = a->getDuration();
-        if (finishing || now >= d) {
+        if (finishing || now + kTimeEpsilon >= d) {
             a->update(1);
             a->stop();
             _finished[i] = true;
@@ -191,7 +197,9 @@ void Repeat::update(float t) {
     if (!_target) return;
     const bool finishing = t >= 1;
     const double cycles = static_cast<double>(t) * _times;
-    while (_completed < _times && (finishing || cycles >= _completed + 1.0)) {
+    const double inner = _inner->getDuration();
+    const double slack = inner > 0 ? kTimeEpsilon / inner : 0;
+    while (_completed < _times && (finishing || cycles + slack >= _completed + 1.0)) {
         _inner->update(1);
         _inner->stop();
         ++_completed;

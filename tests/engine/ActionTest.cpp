@@ -174,6 +174,32 @@ TEST(Action, SequenceSpawnRepeatAndSpeedTiming) {
     EXPECT_EQ(s.node->getNumberOfRunningActions(), 0u);
 }
 
+TEST(Action, CallbacksInsideCompositesFireOnTheFrameOfTheirTime) {
+    struct Case {
+        float before, after;
+        int frame;
+    };
+    const Case cases[] = {{0.3f, 0.7f, 18}, {0.5f, 0.5f, 30}, {0.7f, 1.3f, 42}, {1.1f, 0.2f, 66}, {0.25f, 2.0f, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Stage s;
+        int frame = 0, firedAt = -1;
+        s.node->runAction(Sequence::create(DelayTime::create(c.before), CallFunc::create([&] { firedAt = frame; }),
+                                           DelayTime::create(c.after), nullptr));
+        for (frame = 1; frame <= 100; ++frame) s.h.step();
+        EXPECT_EQ(firedAt, c.frame);
+    }
+    Stage s;
+    int frame = 0;
+    std::vector<int> frames;
+    s.node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { frames.push_back(frame); }),
+                                        nullptr),
+                       10));
+    for (frame = 1; frame <= 70; ++frame) s.h.step();
+    EXPECT_EQ(frames, std::vector<int>({6, 12, 18, 24, 30, 36, 42, 48, 54, 60}));
+}
+
 TEST(Action, EasesStartAtZeroEndAtOneAndShapeTheMiddle) {
     struct EaseCase {
         const char* name;
