@@ -253,11 +253,9 @@ bool Scheduler::fire(TimerTarget* tt, Timer* t, float dt) {
         t->hasPending = false;
     }
     target->release();  // may destroy the target, which unschedules it
-    if (t->removed || tt->removed || tt->paused) return false;
-    if (t->rearmed) {
-        t->rearmed = false;
-        return false;
-    }
+    const bool rearmed = t->rearmed;
+    t->rearmed = false;
+    if (rearmed || t->removed || tt->removed || tt->paused) return false;
     if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) {
         removeTimer(tt, t);
         return false;
