@@ -52,6 +52,21 @@ void BM_SchedulerAndActionsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerAndActionsFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_SchedulerOnly(benchmark::State& state) {
+    World world;
+    Scheduler* s = Director::getInstance()->getScheduler();
+    for (auto _ : state) s->update(kFrame);
+    benchmark::DoNotOptimize(world.ticks);
+}
+BENCHMARK(BM_SchedulerOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ActionsOnly(benchmark::State& state) {
+    World world;
+    ActionManager* m = Director::getInstance()->getActionManager();
+    for (auto _ : state) m->update(kFrame);
+}
+BENCHMARK(BM_ActionsOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_DirectorFrame(benchmark::State& state) {
     World world;
     Director* d = Director::getInstance();

@@ -164,6 +164,14 @@ void ActionManager::update(float dt) {
     ++_tick;
     const std::size_t count = _elements.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // The walk is bound by memory latency: fetch the elements ahead.
+        if (i + 4 < count) __builtin_prefetch(_elements[i + 4].get());
+        if (i + 2 < count && !_elements[i + 2]->actions.empty()) {
+            __builtin_prefetch(_elements[i + 2]->actions.data());
+        }
+        if (i + 1 < count && !_elements[i + 1]->actions.empty()) {
+            __builtin_prefetch(_elements[i + 1]->actions.front().action);
+        }
         Element* e = _elements[i].get();
         for (std::size_t j = 0; j < e->actions.size(); ++j) {
             if (e->removed || e->paused) break;

@@ -13,20 +13,20 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 struct Scheduler::Timer {
-    std::string key;
-    SchedulerCallback callback;
-    SchedulerCallback pending;  // replacement given while the callback runs
-    bool hasPending = false;
-    double interval = 0;
-    unsigned int repeat = 0;
-    double delay = 0;
-    bool useDelay = false;
-    double elapsed = 0;
-    unsigned int timesExecuted = 0;
+    // Fields read every frame come first.
     bool removed = false;
     bool running = false;
     bool rearmed = false;
+    bool useDelay = false;
+    unsigned int timesExecuted = 0;
+    unsigned int repeat = 0;
     uint64_t born = 0;
+    double elapsed = 0;
+    double interval = 0;
+    double delay = 0;
+    SchedulerCallback callback;
+    std::unique_ptr<SchedulerCallback> pending;  // replacement given while the callback runs
+    std::string key;
 };
 
 struct Scheduler::TimerTarget {
@@ -86,8 +86,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
         t->delay = delay;
         if (t->running) {
             // Rescheduled from its own callback: start again from this call.
-            t->pending = std::move(callback);
-            t->hasPending = true;
+            t->pending = std::make_unique<SchedulerCallback>(std::move(callback));
             t->rearmed = true;
             t->timesExecuted = 0;
             t->elapsed = 0;
@@ -161,8 +160,7 @@ void Scheduler::removeTimer(TimerTarget* tt, Timer* t) {
     if (t->removed) return;
     t->removed = true;
     if (!t->running) t->callback = nullptr;
-    t->pending = nullptr;
-    t->hasPending = false;
+    t->pending.reset();
     _dirty = true;
     if (--tt->live == 0) removeTimerTarget(tt);
 }
@@ -175,8 +173,7 @@ void Scheduler::removeTimerTarget(TimerTarget* tt) {
         if (t->removed) continue;
         t->removed = true;
         if (!t->running) t->callback = nullptr;
-        t->pending = nullptr;
-        t->hasPending = false;
+        t->pending.reset();
     }
     auto it = _timerByTarget.find(tt->target);
     if (it != _timerByTarget.end() && it->second == tt) _timerByTarget.erase(it);
@@ -247,10 +244,9 @@ bool Scheduler::fire(TimerTarget* tt, Timer* t, float dt) {
     t->running = true;
     t->callback(dt);
     t->running = false;
-    if (t->hasPending) {
-        t->callback = std::move(t->pending);
-        t->pending = nullptr;
-        t->hasPending = false;
+    if (t->pending) {
+        t->callback = std::move(*t->pending);
+        t->pending.reset();
     }
     target->release();  // may destroy the target, which unschedules it
     const bool rearmed = t->rearmed;
