@@ -48,13 +48,7 @@ PaymentDesk::Result PaymentDesk::handle(const std::string& raw) {
     const std::string mac = line.substr(b + 1);
     if (!plausibleOrderId(orderId)) return refusal("syntax");
 
-    if (secret_.empty()) {
-        if (!toldDisabled_) {
-            logLine("payment: orders cannot be completed without --pay-secret-file");
-            toldDisabled_ = true;
-        }
-        return refusal("disabled");
-    }
+    if (secret_.empty()) return refusal("disabled");  // said once at start-up
     if (!verifyHmacSha256Hex(secret_, orderId, mac)) {
         logLine("payment: order %s: wrong MAC, refused", orderId.c_str());
         return refusal("bad-mac");

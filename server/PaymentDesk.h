@@ -31,7 +31,6 @@ public:
 private:
     Database& db_;
     std::string secret_;
-    bool toldDisabled_ = false;
 };
 
 // Reads the shared secret from a file: its contents without trailing
