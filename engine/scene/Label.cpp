@@ -254,7 +254,7 @@ bool Label::useBMFont(const std::string& fntFile, const Vec2& imageOffset) {
     _type = LabelType::BMFONT;
     _bmFont = keep;
     _bmFontPath = fntFile;
-    _imageOffset = imageOffset;
+    _imageOffset = std::isfinite(imageOffset.x) && std::isfinite(imageOffset.y) ? imageOffset : Vec2::ZERO;
     return true;
 }
 
