@@ -17,7 +17,7 @@ namespace pictures {
 engine::RefPtr<engine::Image> renderPicture(const PictureSpec& spec, engine::Font* font);
 
 // A bitmap font: the glyphs of `spec.chars` at `spec.fontSize`, packed left
-// to right and top to bottom into a sheet of the spec's size, and the
+// to right and top to bottom into a sheet of the line's size, and the
 // AngelCode text .fnt that describes them (one page, `pictureFile`).
 struct BitmapFontSheet {
     engine::RefPtr<engine::Image> picture;
