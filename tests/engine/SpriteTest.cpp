@@ -417,6 +417,7 @@ struct AnimateCase {
     unsigned int loops;
     bool restore;
     bool reversed;
+    bool cloned;
     // Frame shown after each of the steps (-1: the sprite's own picture),
     // listed for every step where it changes.
     std::vector<std::pair<int, int>> changes;  // (step, frame)
@@ -445,6 +446,7 @@ TEST_P(AnimateOnSprite, ChangesFramesOnTheVirtualClock) {
     scene->addChild(s);
     Animate* animate = Animate::create(AnimationCache::getInstance()->getAnimation("walk"));
     if (c.reversed) animate = animate->reverse();
+    if (c.cloned) animate = animate->clone();
     ASSERT_NE(animate, nullptr);
     float totalUnits = 0;
     for (float u : c.units) totalUnits += u;
@@ -476,11 +478,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnimateOnSprite,
     ::testing::Values(
         // 0.1 s = 6 frames: the first frame at once, then one every 6 steps.
-        AnimateCase{"RestoresTheOriginal", {1, 1, 1}, 1, true, false, {{1, 0}, {6, 1}, {12, 2}, {18, -1}}, 30},
-        AnimateCase{"KeepsTheLastFrame", {1, 1, 1}, 1, false, false, {{1, 0}, {6, 1}, {12, 2}}, 30},
-        AnimateCase{"LongerFrame", {1, 2, 1}, 1, false, false, {{1, 0}, {6, 1}, {18, 2}}, 30},
-        AnimateCase{"TwoLoops", {1, 1}, 2, true, false, {{1, 0}, {6, 1}, {12, 0}, {18, 1}, {24, -1}}, 30},
-        AnimateCase{"Reversed", {1, 1, 1}, 1, false, true, {{1, 2}, {6, 1}, {12, 0}}, 30}),
+        AnimateCase{"RestoresTheOriginal", {1, 1, 1}, 1, true, false, false, {{1, 0}, {6, 1}, {12, 2}, {18, -1}}, 30},
+        AnimateCase{"KeepsTheLastFrame", {1, 1, 1}, 1, false, false, false, {{1, 0}, {6, 1}, {12, 2}}, 30},
+        AnimateCase{"LongerFrame", {1, 2, 1}, 1, false, false, false, {{1, 0}, {6, 1}, {18, 2}}, 30},
+        AnimateCase{"TwoLoops", {1, 1}, 2, true, false, false, {{1, 0}, {6, 1}, {12, 0}, {18, 1}, {24, -1}}, 30},
+        AnimateCase{"Reversed", {1, 1, 1}, 1, false, true, false, {{1, 2}, {6, 1}, {12, 0}}, 30},
+        AnimateCase{"ClonedReversed", {1, 1, 1}, 1, true, true, true, {{1, 2}, {6, 1}, {12, 0}, {18, -1}}, 30}),
     [](const ::testing::TestParamInfo<AnimateCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
