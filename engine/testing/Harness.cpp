@@ -12,11 +12,18 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transition.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
+
+#if __has_include("games_asset_paths.h")
+#include "games_asset_paths.h"
+#endif
 
 namespace engine {
 namespace testing {
@@ -41,6 +48,11 @@ Harness::Harness() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
     d->setOpenGLView(view);
     d->setAnimationInterval(1.0 / 60);
+    // Pictures come from the build's generated assets, everything else from
+    // the source assets.
+#ifdef GAMES_BUILD_ASSETS
+    FileUtils::getInstance()->setSearchPaths({GAMES_BUILD_ASSETS, GAMES_SOURCE_ASSETS});
+#endif
 }
 
 Harness::~Harness() {
@@ -62,6 +74,10 @@ void Harness::resetEngine() {
     FileUtils::resetInstance();
     if (!_writablePath.empty()) FileUtils::getInstance()->setWritablePath(_writablePath);
     SettingsStore::resetInstance();
+    // Pictures and frames of one test are not another's.
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AnimationCache::getInstance()->removeAllAnimations();
+    TextureCache::getInstance()->removeAllTextures();
 }
 
 SettingsStore* Harness::settings() const { return SettingsStore::getInstance(); }

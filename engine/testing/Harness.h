@@ -3,10 +3,12 @@
 // resets the director (scenes, schedules, actions, listeners, time scale),
 // the notification centre and the autorelease pool, captures the log,
 // starts a virtual clock (1/60 s per frame), sets up a 540 x 960 view with
-// that design resolution, gives the file utilities a fresh temporary writable
-// folder (so the settings store starts empty) and puts the audio engine on its
-// recording back end; destroying it resets everything again and removes the
-// folder.
+// that design resolution, makes the file search paths the build's generated
+// assets, then the source assets, gives the file utilities a fresh temporary
+// writable folder (so the settings store starts empty) and puts the audio
+// engine on its recording back end; destroying it resets everything again
+// (the texture, sprite-frame and animation caches are emptied) and removes
+// the folder.
 //
 //     engine::testing::Harness h;
 //     h.run(MyScene::create());
