@@ -122,6 +122,15 @@ void Director::setNextScene() {
             _runningScene->onExit();
         }
         if (_sendCleanupToScene) _runningScene->cleanup();
+        // A transition replaced before it finished leaves its incoming scene
+        // entered: take that one out too.
+        if (runningIsTransition) {
+            Scene* in = static_cast<TransitionScene*>(_runningScene)->getInScene();
+            if (in != next.get() && in->isRunning()) {
+                in->onExit();
+                in->cleanup();
+            }
+        }
     }
     safeRelease(_runningScene);
     _runningScene = next.get();
@@ -154,8 +163,8 @@ void Director::setNotificationNode(Node* node) {
 
 void Director::purgeScenes() {
     _nextScene = nullptr;
-    if (_runningScene) {
-        RefPtr<Scene> running(_runningScene);
+    RefPtr<Scene> running(_runningScene);
+    if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
@@ -167,6 +176,7 @@ void Director::purgeScenes() {
     Vector<Scene*> stack = _scenesStack;
     _scenesStack.clear();
     for (Scene* scene : stack) {
+        if (scene == running.get()) continue;
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
     }
