@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -75,6 +76,11 @@ const Value* find(const ValueMap& d, const char* key) {
     return it == d.end() ? nullptr : &it->second;
 }
 
+bool fail(std::string& why, std::string text) {
+    why = std::move(text);
+    return false;
+}
+
 struct FrameData {
     std::string name;
     Rect rect;
@@ -90,28 +96,28 @@ bool readFrame(const std::string& name, const ValueMap& d, FrameData& f, std::st
     f.name = name;
     double a = 0, b = 0;
     if (const Value* v = find(d, "frame")) {
-        if (!parseRect(*v, f.rect)) return why = "its \"frame\" is not a rectangle", false;
+        if (!parseRect(*v, f.rect)) return fail(why, "its \"frame\" is not a rectangle");
         if (const Value* o = find(d, "offset")) {
-            if (!parsePair(*o, a, b)) return why = "its \"offset\" is not a point", false;
+            if (!parsePair(*o, a, b)) return fail(why, "its \"offset\" is not a point");
             f.offset = Vec2(static_cast<float>(a), static_cast<float>(b));
         }
         if (const Value* r = find(d, "rotated")) f.rotated = r->asBool();
         if (const Value* s = find(d, "sourceSize")) {
-            if (!parsePair(*s, a, b)) return why = "its \"sourceSize\" is not a size", false;
+            if (!parsePair(*s, a, b)) return fail(why, "its \"sourceSize\" is not a size");
             f.originalSize = Size(static_cast<float>(a), static_cast<float>(b));
             f.hasOriginalSize = true;
         }
         return true;
     }
     if (const Value* v = find(d, "textureRect")) {
-        if (!parseRect(*v, f.rect)) return why = "its \"textureRect\" is not a rectangle", false;
+        if (!parseRect(*v, f.rect)) return fail(why, "its \"textureRect\" is not a rectangle");
         if (const Value* o = find(d, "spriteOffset")) {
-            if (!parsePair(*o, a, b)) return why = "its \"spriteOffset\" is not a point", false;
+            if (!parsePair(*o, a, b)) return fail(why, "its \"spriteOffset\" is not a point");
             f.offset = Vec2(static_cast<float>(a), static_cast<float>(b));
         }
         if (const Value* r = find(d, "textureRotated")) f.rotated = r->asBool();
         if (const Value* s = find(d, "spriteSourceSize")) {
-            if (!parsePair(*s, a, b)) return why = "its \"spriteSourceSize\" is not a size", false;
+            if (!parsePair(*s, a, b)) return fail(why, "its \"spriteSourceSize\" is not a size");
             f.originalSize = Size(static_cast<float>(a), static_cast<float>(b));
             f.hasOriginalSize = true;
         }
@@ -135,8 +141,7 @@ bool readFrame(const std::string& name, const ValueMap& d, FrameData& f, std::st
         }
         return true;
     }
-    why = "it has no rectangle";
-    return false;
+    return fail(why, "it has no rectangle");
 }
 
 // The frame must lie inside its picture; the untrimmed size must hold it.
@@ -144,11 +149,10 @@ bool fitFrame(FrameData& f, const Size& picture, std::string& why) {
     const Rect& r = f.rect;
     const float w = f.rotated ? r.size.height : r.size.width;
     const float h = f.rotated ? r.size.width : r.size.height;
-    if (r.size.width <= 0 || r.size.height <= 0) return why = "its rectangle is empty", false;
+    if (r.size.width <= 0 || r.size.height <= 0) return fail(why, "its rectangle is empty");
     if (r.origin.x < 0 || r.origin.y < 0 || r.origin.x + w > picture.width || r.origin.y + h > picture.height) {
-        why = "its rectangle lies outside the " + std::to_string(static_cast<int>(picture.width)) + "x" +
-              std::to_string(static_cast<int>(picture.height)) + " picture";
-        return false;
+        return fail(why, "its rectangle lies outside the " + std::to_string(static_cast<int>(picture.width)) + "x" +
+                             std::to_string(static_cast<int>(picture.height)) + " picture");
     }
     if (!f.hasOriginalSize || f.originalSize.width < r.size.width || f.originalSize.height < r.size.height) {
         f.originalSize = r.size;
@@ -157,7 +161,7 @@ bool fitFrame(FrameData& f, const Size& picture, std::string& why) {
     const float roomX = (f.originalSize.width - r.size.width) / 2;
     const float roomY = (f.originalSize.height - r.size.height) / 2;
     if (std::fabs(f.offset.x) > roomX + 0.5f || std::fabs(f.offset.y) > roomY + 0.5f) {
-        return why = "its offset moves it out of its untrimmed size", false;
+        return fail(why, "its offset moves it out of its untrimmed size");
     }
     return true;
 }

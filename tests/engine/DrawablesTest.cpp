@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct NineSliceCase {
     float cols[3];
     float rows[3];
 };
+void PrintTo(const NineSliceCase& c, std::ostream* os) { *os << c.name; }
 
 class NineSlice : public ::testing::TestWithParam<NineSliceCase> {};
 
@@ -116,6 +118,7 @@ struct DrawCase {
     std::vector<DrawPrimitive::Kind> kinds;
     Rect bounds;
 };
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawNodeShapes : public ::testing::TestWithParam<DrawCase> {};
 
@@ -247,6 +250,7 @@ struct ProgressCase {
     float area;  // of the unit picture
     Rect bounds;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressShape : public ::testing::TestWithParam<ProgressCase> {};
 
@@ -306,6 +310,7 @@ struct ProgressActionCase {
     std::function<FiniteTimeAction*()> make;
     std::vector<std::pair<int, float>> expected;  // (step, percentage)
 };
+void PrintTo(const ProgressActionCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressActions : public ::testing::TestWithParam<ProgressActionCase> {};
 
@@ -343,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RenderSizeCase {
     int width, height;
 };
+void PrintTo(const RenderSizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class RenderTextureSize : public ::testing::TestWithParam<RenderSizeCase> {};
 
@@ -390,6 +396,17 @@ TEST(RenderTexture, ClearsTargetsNestAndBadSizesAreRefused) {
     // Stored multiplied by alpha, in the texture the sprite shows.
     EXPECT_EQ(outer->getSprite()->getTexture()->getPixel(3, 3), Color4B(128, 0, 0, 128));
     EXPECT_TRUE(outer->getSprite()->getTexture()->hasPremultipliedAlpha());
+
+    // Saved upright: the stored first row is the picture's bottom row.
+    outer->getImage()->setPixel(0, 0, Color4B(0, 0, 255, 255));
+    outer->updateTexture();
+    ASSERT_TRUE(outer->saveToFile("snapshot.png"));
+    Image* saved = Image::createWithFile(h.writablePath() + "snapshot.png");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getWidth(), 4);
+    EXPECT_EQ(saved->getPixel(0, 3), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(saved->getPixel(0, 0), Color4B(255, 0, 0, 128));
+    EXPECT_FALSE(outer->saveToFile("../outside.png"));
 
     inner->end();
     EXPECT_TRUE(h.logContains("end without a matching begin"));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct PictureCase {
     const char* file;
     float width, height;
 };
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
 
 class SpriteFromFile : public ::testing::TestWithParam<PictureCase> {};
 
@@ -105,6 +107,7 @@ struct MissingCase {
     const char* name;  // must appear in exactly one log line
     std::function<bool()> creates;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
 
 class MissingPicture : public ::testing::TestWithParam<MissingCase> {};
 
@@ -156,6 +159,7 @@ struct FrameCase {
     Vec2 offset;
     Size original;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class SheetFrames : public ::testing::TestWithParam<FrameCase> {};
 
@@ -225,6 +229,7 @@ struct BadSheetCase {
     const char* what;
     std::string contents;  // empty: no file at all
 };
+void PrintTo(const BadSheetCase& c, std::ostream* os) { *os << c.what; }
 
 class MalformedSheet : public ::testing::TestWithParam<BadSheetCase> {};
 
@@ -379,6 +384,7 @@ struct BoxCase {
     Rect inParent;  // sprite of 100 x 100 at (200, 300)
     Rect inWorld;   // parent at (10, 20)
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class SpriteBoundingBox : public ::testing::TestWithParam<BoxCase> {};
 
@@ -423,6 +429,7 @@ struct AnimateCase {
     std::vector<std::pair<int, int>> changes;  // (step, frame)
     int steps;
 };
+void PrintTo(const AnimateCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimateOnSprite : public ::testing::TestWithParam<AnimateCase> {};
 
