@@ -249,7 +249,7 @@ void ParticleSystem::setBlendAdditive(bool additive) {
 }
 
 bool ParticleSystem::isBlendAdditive() const {
-    return _blendFunc.src == blend::SRC_ALPHA && _blendFunc.dst == blend::ONE;
+    return _blendFunc == BlendFunc::ADDITIVE;
 }
 
 Texture2D* ParticleSystem::getDefaultTexture() {

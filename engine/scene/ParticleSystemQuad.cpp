@@ -59,6 +59,13 @@ private:
     std::string _bad;
 };
 
+// The factors GL defines (as particle files store them).
+bool blendFactorFrom(int v, BlendFactor& out) {
+    const bool known = v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0307);
+    if (known) out = static_cast<BlendFactor>(v);
+    return known;
+}
+
 std::string dirnameOf(const std::string& file) {
     const auto slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -184,10 +191,11 @@ bool ParticleSystemQuad::initWithDictionary(const ValueMap& dict, const std::str
     }
 
     if (r.has("blendFuncSource") || r.has("blendFuncDestination")) {
-        const int s = r.integer("blendFuncSource", static_cast<int>(blend::ONE));
-        const int d = r.integer("blendFuncDestination", static_cast<int>(blend::ONE_MINUS_SRC_ALPHA));
-        if (s >= 0 && d >= 0 && blend::isFactor(static_cast<uint32_t>(s)) && blend::isFactor(static_cast<uint32_t>(d))) {
-            setBlendFunc(BlendFunc{static_cast<uint32_t>(s), static_cast<uint32_t>(d)});
+        const int s = r.integer("blendFuncSource", static_cast<int>(BlendFactor::ONE));
+        const int d = r.integer("blendFuncDestination", static_cast<int>(BlendFactor::ONE_MINUS_SRC_ALPHA));
+        BlendFactor fs, fd;
+        if (blendFactorFrom(s, fs) && blendFactorFrom(d, fd)) {
+            setBlendFunc(BlendFunc{fs, fd});
         } else {
             log("ParticleSystem: \"%s\": unknown blend factors %d, %d; normal blending used", src, s, d);
         }
