@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/core/EngineInit.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -18,7 +19,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {}
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {
+    installFileResolvers();
+}
 
 void Director::setOpenGLView(GLView* view) {
     if (view == _view) return;

@@ -7,8 +7,16 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transition.h"
+#include "engine/storage/FileUtils.h"
+
+#if __has_include("games_asset_paths.h")
+#include "games_asset_paths.h"
+#endif
 
 namespace engine {
 namespace testing {
@@ -25,12 +33,19 @@ Harness::Harness() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
     d->setOpenGLView(view);
     d->setAnimationInterval(1.0 / 60);
+    // Pictures come from the build's generated assets, everything else from
+    // the source assets.
+    _previousSearchPaths = FileUtils::getInstance()->getSearchPaths();
+#ifdef GAMES_BUILD_ASSETS
+    FileUtils::getInstance()->setSearchPaths({GAMES_BUILD_ASSETS, GAMES_SOURCE_ASSETS});
+#endif
 }
 
 Harness::~Harness() {
     _touches.clear();
     resetEngine();
     _loop.reset();
+    FileUtils::getInstance()->setSearchPaths(_previousSearchPaths);
     setLogSink(std::move(_previousSink));
 }
 
@@ -38,6 +53,10 @@ void Harness::resetEngine() {
     Director::getInstance()->reset();
     NotificationCenter::getInstance()->reset();
     AutoreleasePool::getInstance()->clear();
+    // Pictures and frames of one test are not another's.
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AnimationCache::getInstance()->removeAllAnimations();
+    TextureCache::getInstance()->removeAllTextures();
 }
 
 Director* Harness::director() const { return Director::getInstance(); }

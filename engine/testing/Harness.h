@@ -2,8 +2,10 @@
 // What the tests drive the engine with. A Harness is a scope: making one
 // resets the director (scenes, schedules, actions, listeners, time scale),
 // the notification centre and the autorelease pool, captures the log,
-// starts a virtual clock (1/60 s per frame) and sets up a 540 x 960 view
-// with that design resolution; destroying it resets everything again.
+// starts a virtual clock (1/60 s per frame), sets up a 540 x 960 view
+// with that design resolution and makes the file search paths the build's
+// generated assets, then the source assets; destroying it resets everything
+// again (the texture, sprite-frame and animation caches are emptied).
 //
 //     engine::testing::Harness h;
 //     h.run(MyScene::create());
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<HeadlessLoop> _loop;
     std::map<int, RefPtr<Touch>> _touches;
     LogSink _previousSink;
+    std::vector<std::string> _previousSearchPaths;
     mutable std::mutex _logMutex;
     std::vector<std::string> _log;
 };
