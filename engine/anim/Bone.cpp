@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
 namespace engine {
 
 Bone* Bone::create(const BoneData& data, Armature* armature) { return createWithInit<Bone>(data, armature); }
@@ -30,9 +35,38 @@ void Bone::applyPose(const BonePose& pose, const std::string& picture) {
 }
 
 void Bone::setDisplayPicture(const std::string& picture) {
-    // The display is drawn once the sprite kind exists; until then the bone
-    // only records which picture it shows.
     _displayName = picture;
+    Sprite* sprite = _display;
+    if (picture.empty()) {
+        if (sprite) sprite->setVisible(false);
+        return;
+    }
+    // A sprite-frame name first, then a file.
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
+        if (sprite) {
+            sprite->setSpriteFrame(frame);
+        } else {
+            sprite = Sprite::createWithSpriteFrame(frame);
+        }
+    } else if (Texture2D* texture = TextureCache::getInstance()->addImage(picture)) {
+        if (sprite) {
+            sprite->setTexture(texture);
+            sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+        } else {
+            sprite = Sprite::createWithTexture(texture);
+        }
+    } else {
+        // The bone goes on moving without a picture; the timeline and its
+        // events do not depend on it.
+        log("Armature: bone \"%s\" has no picture \"%s\"", _data.name.c_str(), picture.c_str());
+        if (sprite) sprite->setVisible(false);
+        return;
+    }
+    if (sprite && !_display) {
+        _display = sprite;
+        addChild(sprite, 0);
+    }
+    if (sprite) sprite->setVisible(true);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Armature;
+class Sprite;
 
 class Bone : public Node {
 public:
@@ -29,8 +30,11 @@ public:
     const BonePose& getPose() const { return _pose; }
     // The picture shown ("" for none).
     const std::string& getDisplayName() const { return _displayName; }
-    // The node that draws the picture; null while no picture is shown.
-    Node* getDisplay() const { return _display; }
+    // The sprite that draws the picture (drawn at the bone's origin, below
+    // the child bones); null until a picture was found, hidden while none is
+    // shown. A picture that cannot be found logs once per change and leaves
+    // the bone without one.
+    Sprite* getDisplay() const { return _display; }
 
 private:
     friend class Armature;
@@ -40,7 +44,7 @@ private:
     Armature* _armature = nullptr;
     BonePose _pose;
     std::string _displayName;
-    Node* _display = nullptr;  // a child of this node
+    Sprite* _display = nullptr;  // a child of this node
 };
 
 }  // namespace engine

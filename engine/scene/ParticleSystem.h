@@ -36,8 +36,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/BlendFunc.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/ParticleBlendFunc.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ParticlePlist.h"
+#include "engine/scene/PropertyList.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -102,18 +102,19 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfPar
 }
 
 bool ParticleSystemQuad::initWithFile(const std::string& plistFile) {
-    Value root;
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu->isFileExist(plistFile)) {
+        log("ParticleSystem: cannot load \"%s\": no such file", plistFile.c_str());
+        return false;
+    }
+    ValueMap dict;
     std::string error;
-    if (!PropertyList::readFile(plistFile, root, error)) {
+    if (!readPropertyList(fu->getDataFromFile(plistFile), dict, error)) {
         log("ParticleSystem: cannot load \"%s\": %s", plistFile.c_str(), error.c_str());
         return false;
     }
-    if (root.getType() != Value::Type::MAP) {
-        log("ParticleSystem: \"%s\" holds no dictionary", plistFile.c_str());
-        return false;
-    }
     _plistFile = plistFile;
-    return initWithDictionary(root.asValueMap(), dirnameOf(plistFile), plistFile);
+    return initWithDictionary(dict, dirnameOf(plistFile), plistFile);
 }
 
 bool ParticleSystemQuad::initWithDictionary(const ValueMap& dict, const std::string& dirname,

@@ -9,6 +9,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/Harness.h"
 
@@ -57,19 +58,16 @@ protected:
         h = std::make_unique<Harness>();
         scene = Scene::create();
         h->run(scene);
-        engine::FileUtils::getInstance()->setSearchPaths({dir, sourceAssets()});
+        // The harness searches the generated and the source assets.
+        engine::FileUtils::getInstance()->addSearchPath(dir, true);
         write("anim/timer.ExportJson", kTimingFile);
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("anim/timer.ExportJson"));
     }
     void TearDown() override {
         h.reset();
         ArmatureDataManager::destroyInstance();
-        engine::FileUtils::resetInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-    }
-    static std::string sourceAssets() {
-        return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string();
     }
     void write(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(dir + name).parent_path());
@@ -196,6 +194,9 @@ TEST_F(ArmatureTest, BonesInterpolateLinearlyBetweenKeyframes) {
     }
     // The displayed opacity cascades from the body to the arm.
     EXPECT_EQ(arm->getDisplayedOpacity(), 55);
+    // The pictures of this armature do not exist: the bones move without them.
+    EXPECT_EQ(body->getDisplay(), nullptr);
+    EXPECT_TRUE(logged("\"body\"", "body.png"));
 }
 
 TEST_F(ArmatureTest, UnknownNamesGiveNullOrNothingWithALogLine) {
@@ -346,6 +347,22 @@ TEST_F(ArmatureTest, TheShippedArmaturesHaveTheMovementsTheGamesPlay) {
         EXPECT_EQ(mv->loop, w.loop);
     }
     EXPECT_FALSE(h->logContains("ArmatureDataManager")) << "no warnings about the shipped files";
+
+    // Displays: each bone shows its picture; a keyframe switches the banner's in.
+    Armature* dragon = Armature::create("paopaolong");
+    ASSERT_NE(dragon, nullptr);
+    scene->addChild(dragon);
+    ASSERT_NE(dragon->getBone("body")->getDisplay(), nullptr);
+    EXPECT_EQ(dragon->getBone("body")->getDisplay()->getContentSize(), engine::Size(120, 120));
+    Bone* banner = dragon->getBone("banner");
+    EXPECT_TRUE(banner->getDisplay() == nullptr || !banner->getDisplay()->isVisible());
+    dragon->getAnimation()->play("gongxiguoguan");
+    h->step(20);
+    ASSERT_NE(banner->getDisplay(), nullptr);
+    EXPECT_TRUE(banner->getDisplay()->isVisible());
+    EXPECT_EQ(banner->getDisplay()->getContentSize(), engine::Size(320, 96));
+    EXPECT_EQ(banner->getDisplay()->getParent(), banner);
+    EXPECT_FALSE(h->logContains("no picture"));
     m->removeArmatureFileInfo("BubbleSpecial/baozha.ExportJson");
     EXPECT_EQ(m->getArmatureData("baozha"), nullptr);
     EXPECT_NE(m->getArmatureData("paopaolong"), nullptr);

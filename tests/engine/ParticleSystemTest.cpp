@@ -38,20 +38,13 @@ protected:
         h = std::make_unique<Harness>();
         scene = Scene::create();
         h->run(scene);
-        auto* fu = engine::FileUtils::getInstance();
-        fu->setSearchPaths({dir, sourceAssets()});
-        engine::TextureCache::getInstance()->setPathResolver(
-            [fu](const std::string& name) { return fu->isFileExist(name) ? fu->fullPathForFilename(name) : ""; });
+        // The harness searches the generated and the source assets.
+        engine::FileUtils::getInstance()->addSearchPath(dir, true);
     }
     void TearDown() override {
         h.reset();
-        engine::TextureCache::destroyInstance();
-        engine::FileUtils::resetInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-    }
-    static std::string sourceAssets() {
-        return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string();
     }
     void write(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(dir + name).parent_path());
@@ -372,6 +365,8 @@ TEST_F(ParticleTest, TheShippedSparkleFileLoads) {
     EXPECT_GT(s->getTotalParticles(), 0);
     EXPECT_GT(s->getDuration(), 0) << "a short burst, so it ends with the bubble";
     EXPECT_LT(s->getGravity().y, 0) << "sparks fall";
+    ASSERT_NE(s->getTexture(), nullptr) << "Particle/luoxia_lizi.png, beside the file";
+    EXPECT_EQ(s->getTexture()->getPixelsWide(), 24);
 }
 
 std::string nested(int depth) {
@@ -380,7 +375,7 @@ std::string nested(int depth) {
         open += "<array>";
         close += "</array>";
     }
-    return "<plist>" + open + close + "</plist>";
+    return open + close;
 }
 
 struct BadFileCase {
@@ -393,15 +388,17 @@ struct BadFileCase {
 TEST_F(ParticleTest, BadParticleFilesGiveNullAndALogLine) {
     const std::vector<BadFileCase> cases = {
         {"missing", "fx/none.plist", "", "no such file"},
-        {"not xml", "fx/text.plist", "maxParticles = 10", "not XML"},
+        {"not xml", "fx/text.plist", "maxParticles = 10", "not well-formed XML"},
         {"other root", "fx/root.plist", "<dict><key>maxParticles</key><real>1</real></dict>", "no <plist>"},
-        {"key without value", "fx/key.plist", plist("<key>maxParticles</key>"), "has no value"},
+        {"key without value", "fx/key.plist", plist("<key>maxParticles</key>"), "no value for the key"},
         {"no count", "fx/nocount.plist", plist("<key>duration</key><real>1</real>"), "no maxParticles"},
         {"negative count", "fx/neg.plist", plist("<key>maxParticles</key><integer>-5</integer>"), "0 or more"},
         {"not a number", "fx/nan.plist",
-         plist("<key>maxParticles</key><integer>5</integer><key>speed</key><real>nan</real>"), "\"speed\""},
-        {"bad real", "fx/bad.plist", plist("<key>maxParticles</key><real>5 particles</real>"), "bad <real>"},
-        {"deep", "fx/deep.plist", nested(40), "nesting"},
+         plist("<key>maxParticles</key><integer>5</integer><key>speed</key><real>nan</real>"), "not a number"},
+        {"out of range", "fx/huge.plist",
+         plist("<key>maxParticles</key><integer>5</integer><key>speed</key><real>1e300</real>"), "\"speed\""},
+        {"bad real", "fx/bad.plist", plist("<key>maxParticles</key><real>5 particles</real>"), "not a number"},
+        {"deep", "fx/deep.plist", plist("<key>a</key>" + nested(40)), "nested too deeply"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
