@@ -59,6 +59,14 @@ engine::Vec2 positionOfItem(int column, int row) {
     return engine::Vec2(54.0f * column, 54.0f * row + 105.0f);
 }
 
+engine::Vec2 colourMenuPosition(engine::Vec2 star) {
+    if (star.x < 170) return engine::Vec2(star.x + 170, star.y + 82);
+    if (star.x > 370) return engine::Vec2(star.x - 170, star.y + 82);
+    return engine::Vec2(star.x + 27, star.y + 82);
+}
+
+std::string boardSaveKey(int column, int row) { return format2("row%d%d_col", column, row); }
+
 const char* starPicture(int colour) {
     switch (colour) {
         case kBlue: return "game/star_blue.png";

@@ -62,6 +62,15 @@ int praiseKind(int n);
 // Resting position of the star of a cell in play-layer coordinates.
 engine::Vec2 positionOfItem(int column, int row);
 
+// Where the one-colour prop's menu opens beside a star at `star` (its
+// position): to the right near the left edge, to the left near the right
+// edge, else just above it.
+engine::Vec2 colourMenuPosition(engine::Vec2 star);
+
+// Settings key of a cell of the saved classic board: "row%d%d_col" with the
+// column, then the row. The value stored is the colour, or −1 when empty.
+std::string boardSaveKey(int column, int row);
+
 // Picture of a colour; values outside 0 … 4 show the yellow star.
 const char* starPicture(int colour);
 

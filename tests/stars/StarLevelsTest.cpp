@@ -188,6 +188,10 @@ TEST(StarLevels, SolverProvesABoardUnclearable) {
             EXPECT_TRUE(stars::replayClears(board, solved.taps)) << c.what;
         }
     }
+    // Colours the level table never holds are not judged.
+    StarBoard odd;
+    for (int c = 0; c < 3; ++c) odd.setStar(c, 0, 7);
+    EXPECT_EQ(stars::solveLevelBoard(odd).outcome, stars::SolveResult::GaveUp);
 }
 
 }  // namespace

@@ -84,4 +84,16 @@ TEST(StarRules, DrawsMapToColoursAndUnknownColoursShowAsYellow) {
     EXPECT_EQ(stars::positionOfItem(3, 2), engine::Vec2(162, 213));
 }
 
+TEST(StarRules, ColourMenuStaysOnScreenAndSaveKeysNameTheCell) {
+    struct Case {
+        float x, menuX;
+    };
+    for (Case c : {Case{0, 170}, Case{162, 332}, Case{170, 197}, Case{370, 397}, Case{432, 262}, Case{486, 316}}) {
+        const engine::Vec2 menu = stars::colourMenuPosition(engine::Vec2(c.x, 213));
+        EXPECT_EQ(menu, engine::Vec2(c.menuX, 295)) << c.x;
+    }
+    EXPECT_EQ(stars::boardSaveKey(0, 0), "row00_col");
+    EXPECT_EQ(stars::boardSaveKey(3, 9), "row39_col");
+}
+
 }  // namespace

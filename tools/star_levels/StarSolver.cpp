@@ -74,11 +74,11 @@ public:
 private:
     // A colour with one or two stars can never be taken.
     static bool hopeless(const StarBoard& board) {
-        int counts[8] = {};
+        int counts[kColourCount] = {};
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r) {
                 const int colour = board.colourAt(c, r);
-                if (colour != StarBoard::kEmpty) ++counts[colour & 7];
+                if (colour != StarBoard::kEmpty) ++counts[colour];
             }
         for (int n : counts)
             if (n == 1 || n == 2) return true;
@@ -91,17 +91,17 @@ private:
         StarBoard scan = board;
         scan.initAllStarSelected();
         std::vector<Group> groups;
-        int counts[8] = {};
+        int counts[kColourCount] = {};
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r) {
                 if (!scan.hasStar(c, r)) continue;
-                ++counts[scan.colourAt(c, r) & 7];
+                ++counts[scan.colourAt(c, r)];
                 if (scan.isSelected(c, r)) continue;
                 const int n = scan.findAllSame(c, r);
                 if (n >= minGroupSize(StarMode::Level)) groups.push_back({{c, r}, scan.colourAt(c, r), n});
             }
         std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-            const int ca = counts[a.colour & 7], cb = counts[b.colour & 7];
+            const int ca = counts[a.colour], cb = counts[b.colour];
             if (ca != cb) return ca < cb;
             return a.size > b.size;
         });
@@ -118,8 +118,11 @@ private:
 }  // namespace
 
 SolveResult solveLevelBoard(const StarBoard& board, const SolveOptions& options) {
-    Search search(options);
     SolveResult result;
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r)
+            if (board.colourAt(c, r) >= kColourCount) return result;
+    Search search(options);
     const bool cleared = search.run(board);
     result.nodes = search.nodes();
     if (cleared) {

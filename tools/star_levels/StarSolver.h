@@ -21,6 +21,8 @@ struct SolveOptions {
     int64_t maxNodes = 20'000'000;  // GaveUp past this many boards
 };
 
+// Boards of the level table hold colours 0 … 4; a board with any other
+// colour is not searched (GaveUp, no boards searched).
 SolveResult solveLevelBoard(const StarBoard& board, const SolveOptions& options = {});
 
 // Plays the taps under the level rule; true when each removes a group and
