@@ -1,0 +1,228 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that outlive main still reach the scheduler.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view) return;
+    safeRetain(view);
+    safeRelease(_view);
+    _view = view;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds <= 0) {
+        log("Director: animation interval %g refused", seconds);
+        return;
+    }
+    _animationInterval = seconds;
+}
+
+Size Director::getWinSize() const {
+    if (!_view) return Size::ZERO;
+    const Size& design = _view->getDesignResolutionSize();
+    return design.width > 0 ? design : _view->getFrameSize();
+}
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
+
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+Vec2 Director::convertToGL(const Vec2& screen) const {
+    if (_view) return _view->convertScreenToDesign(screen);
+    return Vec2(screen.x, getWinSize().height - screen.y);
+}
+
+Vec2 Director::convertToUI(const Vec2& design) const {
+    if (_view) return _view->convertDesignToScreen(design);
+    return Vec2(design.x, getWinSize().height - design.y);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director: runWithScene with no scene ignored");
+        return;
+    }
+    if (_runningScene || !_scenesStack.empty()) {
+        log("Director: runWithScene while a scene runs; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceScene with no scene ignored");
+        return;
+    }
+    if (_scenesStack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    _sendCleanupToScene = true;
+    RefPtr<Scene> keep(scene);
+    _scenesStack.popBack();
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director: pushScene with no scene ignored");
+        return;
+    }
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack.empty()) return;
+    _scenesStack.popBack();
+    if (_scenesStack.empty()) {
+        _nextScene = nullptr;
+        end();
+        return;
+    }
+    _sendCleanupToScene = true;
+    _nextScene = _scenesStack.back();
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next(_nextScene);
+    _nextScene = nullptr;
+    if (next.get() == _runningScene) return;
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
+    // A transition takes the old scene out itself, when it finishes.
+    if (_runningScene && !nextIsTransition) {
+        if (_runningScene->isRunning()) {
+            _runningScene->onExitTransitionDidStart();
+            _runningScene->onExit();
+        }
+        if (_sendCleanupToScene) _runningScene->cleanup();
+    }
+    safeRelease(_runningScene);
+    _runningScene = next.get();
+    safeRetain(_runningScene);
+    // The scene a transition brings in is already running.
+    if (_runningScene && !(runningIsTransition && _runningScene->isRunning())) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == _notificationNode) return;
+    Node* old = _notificationNode;
+    _notificationNode = nullptr;
+    if (old) {
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+    if (!node) return;
+    node->retain();
+    _notificationNode = node;
+    node->onEnter();
+    node->onEnterTransitionDidFinish();
+}
+
+void Director::purgeScenes() {
+    _nextScene = nullptr;
+    if (_runningScene) {
+        RefPtr<Scene> running(_runningScene);
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+        _runningScene->release();
+        _runningScene = nullptr;
+    }
+    Vector<Scene*> stack = _scenesStack;
+    _scenesStack.clear();
+    for (Scene* scene : stack) {
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (_purgeNextLoop) {
+        _purgeNextLoop = false;
+        purgeScenes();
+        setNotificationNode(nullptr);
+        _animating = false;
+        _ended = true;
+        AutoreleasePool::getInstance()->clear();
+        return;
+    }
+    if (_ended) return;
+    _deltaTime = dt;
+    ++_totalFrames;
+
+    const float scaled = dt * _scheduler->getTimeScale();
+    _scheduler->update(dt);
+    _actionManager->update(scaled);
+
+    if (_nextScene) setNextScene();
+
+    if (_runningScene) {
+        RefPtr<Scene> scene(_runningScene);
+        scene->visit(nullptr, AffineTransform::IDENTITY, 0);
+    }
+    if (_notificationNode) {
+        // The node may replace itself while it is visited.
+        RefPtr<Node> node(_notificationNode);
+        node->visit(nullptr, AffineTransform::IDENTITY, 0);
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::reset() {
+    purgeScenes();
+    setNotificationNode(nullptr);
+    _scheduler->unscheduleAll();
+    _scheduler->setTimeScale(1.0f);
+    _actionManager->removeAllActions();
+    _eventDispatcher->removeAllEventListeners();
+    _eventDispatcher->setEnabled(true);
+    AutoreleasePool::getInstance()->clear();
+    // Objects released by the drain may have scheduled or listened again.
+    _scheduler->unscheduleAll();
+    _actionManager->removeAllActions();
+    _eventDispatcher->removeAllEventListeners();
+    setOpenGLView(nullptr);
+    _sendCleanupToScene = false;
+    _displayStats = false;
+    _animationInterval = 1.0 / 60;
+    _animating = true;
+    _purgeNextLoop = false;
+    _ended = false;
+    _totalFrames = 0;
+    _deltaTime = 0;
+}
+
+}  // namespace engine

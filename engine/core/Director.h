@@ -1,0 +1,101 @@
+#pragma once
+// The director: owns the scheduler, the action manager and the event
+// dispatcher, holds the view, the running scene, the scene stack and the
+// notification node, and runs one frame per mainLoop call:
+//   scheduler (per-frame updates, timers) -> actions (scaled delta)
+//   -> pending scene change -> visit the running scene
+//   -> visit the notification node -> drain the autorelease pool.
+// Scene changes requested during a frame take effect at the next frame's
+// scene-change step.
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Node;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return _view; }
+    void setDisplayStats(bool show) { _displayStats = show; }
+    bool isDisplayStats() const { return _displayStats; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return _animationInterval; }
+    void startAnimation() { _animating = true; }
+    void stopAnimation() { _animating = false; }
+    bool isAnimating() const { return _animating; }
+
+    // The design size once one is set, else the frame size.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Screen pixels (y down) to design points (y up), and back.
+    Vec2 convertToGL(const Vec2& screen) const;
+    Vec2 convertToUI(const Vec2& design) const;
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Back to the scene beneath; ends the director when none is left.
+    void popScene();
+    Scene* getRunningScene() const { return _runningScene; }
+    // True while the pending change replaces (rather than covers) the scene.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+
+    // Drawn after the running scene every frame, whatever the scene.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return _notificationNode; }
+
+    // At the next frame the scenes are exited, cleaned up and released.
+    void end() { _purgeNextLoop = true; }
+    bool isEnded() const { return _ended; }
+
+    // Exactly one frame of dt seconds.
+    void mainLoop(float dt);
+    uint64_t getTotalFrames() const { return _totalFrames; }
+    float getDeltaTime() const { return _deltaTime; }
+
+    // Back to a fresh state: scenes, notification node, schedules, actions
+    // and listeners dropped, view released, the autorelease pool drained.
+    void reset();
+
+private:
+    Director();
+    void setNextScene();
+    void purgeScenes();
+
+    Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
+    GLView* _view = nullptr;
+    bool _displayStats = false;
+    double _animationInterval = 1.0 / 60;
+    bool _animating = true;
+
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;  // points into the stack
+    Vector<Scene*> _scenesStack;
+    bool _sendCleanupToScene = false;
+    Node* _notificationNode = nullptr;
+
+    bool _purgeNextLoop = false;
+    bool _ended = false;
+    uint64_t _totalFrames = 0;
+    float _deltaTime = 0;
+};
+
+}  // namespace engine

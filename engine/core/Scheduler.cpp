@@ -1,0 +1,349 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+namespace {
+// Tolerance for comparing accumulated frame times with intervals, so that a
+// 0.5 s timer fires on the 30th frame of 1/60 s despite float rounding.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+struct Scheduler::Timer {
+    std::string key;
+    SchedulerCallback callback;
+    SchedulerCallback pending;  // replacement given while the callback runs
+    bool hasPending = false;
+    double interval = 0;
+    unsigned int repeat = 0;
+    double delay = 0;
+    bool useDelay = false;
+    double elapsed = 0;
+    unsigned int timesExecuted = 0;
+    bool removed = false;
+    bool running = false;
+    bool rearmed = false;
+    uint64_t born = 0;
+};
+
+struct Scheduler::TimerTarget {
+    Ref* target = nullptr;
+    bool paused = false;
+    bool removed = false;
+    std::vector<std::unique_ptr<Timer>> timers;
+};
+
+struct Scheduler::UpdateEntry {
+    Ref* target = nullptr;
+    int priority = 0;
+    bool paused = false;
+    bool removed = false;
+    bool running = false;
+    SchedulerCallback callback;
+    SchedulerCallback pending;
+    bool hasPending = false;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler::TimerTarget* Scheduler::findTimerTarget(const Ref* target) const {
+    auto it = _timerByTarget.find(target);
+    return it == _timerByTarget.end() ? nullptr : it->second;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const TimerTarget* tt, const std::string& key) const {
+    if (!tt) return nullptr;
+    for (const auto& t : tt->timers) {
+        if (!t->removed && t->key == key) return t.get();
+    }
+    return nullptr;
+}
+
+void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval, unsigned int repeat, float delay,
+                         bool paused, const std::string& key) {
+    if (!target || !callback) {
+        log("Scheduler: schedule \"%s\" refused: no target or no callback", key.c_str());
+        return;
+    }
+    TimerTarget* tt = findTimerTarget(target);
+    if (!tt) {
+        auto fresh = std::make_unique<TimerTarget>();
+        fresh->target = target;
+        fresh->paused = paused;
+        tt = fresh.get();
+        _timerTargets.push_back(std::move(fresh));
+        _timerByTarget[target] = tt;
+    }
+    double iv = interval > kTimeEpsilon ? interval : 0.0;
+    if (Timer* t = findTimer(tt, key)) {
+        t->interval = iv;
+        t->repeat = repeat;
+        t->delay = delay;
+        if (t->running) {
+            // Rescheduled from its own callback: start again from this call.
+            t->pending = std::move(callback);
+            t->hasPending = true;
+            t->rearmed = true;
+            t->timesExecuted = 0;
+            t->elapsed = 0;
+            t->useDelay = delay > 0;
+            t->born = _tick;
+        } else {
+            t->callback = std::move(callback);
+            if (t->timesExecuted == 0) t->useDelay = delay > 0;
+        }
+        return;
+    }
+    auto t = std::make_unique<Timer>();
+    t->key = key;
+    t->callback = std::move(callback);
+    t->interval = iv;
+    t->repeat = repeat;
+    t->delay = delay;
+    t->useDelay = delay > 0;
+    t->born = _tick;
+    tt->timers.push_back(std::move(t));
+}
+
+void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval, bool paused,
+                         const std::string& key) {
+    schedule(std::move(callback), target, interval, kRepeatForever, 0.0f, paused, key);
+}
+
+void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> e) {
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), e->priority,
+                                [](int p, const std::unique_ptr<UpdateEntry>& x) { return p < x->priority; });
+    _updates.insert(pos, std::move(e));
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, SchedulerCallback callback) {
+    if (!target || !callback) {
+        log("Scheduler: scheduleUpdate refused: no target or no callback");
+        return;
+    }
+    auto it = _updateByTarget.find(target);
+    if (it != _updateByTarget.end()) {
+        UpdateEntry* e = it->second;
+        if (e->priority == priority) {
+            if (e->running) {
+                e->pending = std::move(callback);
+                e->hasPending = true;
+            } else {
+                e->callback = std::move(callback);
+            }
+            return;
+        }
+        removeUpdate(e);
+    }
+    auto e = std::make_unique<UpdateEntry>();
+    e->target = target;
+    e->priority = priority;
+    e->paused = paused;
+    e->callback = std::move(callback);
+    _updateByTarget[target] = e.get();
+    if (_updating) {
+        _pendingUpdates.push_back(std::move(e));
+    } else {
+        insertUpdate(std::move(e));
+    }
+}
+
+void Scheduler::removeTimer(TimerTarget* tt, Timer* t) {
+    t->removed = true;
+    if (_updating) return;  // purged after the frame's update
+    auto& v = tt->timers;
+    v.erase(std::remove_if(v.begin(), v.end(), [t](const std::unique_ptr<Timer>& x) { return x.get() == t; }),
+            v.end());
+    if (v.empty()) removeTimerTarget(tt);
+}
+
+void Scheduler::removeTimerTarget(TimerTarget* tt) {
+    if (tt->removed) return;
+    tt->removed = true;
+    for (auto& t : tt->timers) t->removed = true;
+    _timerByTarget.erase(tt->target);
+    if (_updating) return;
+    _timerTargets.erase(std::remove_if(_timerTargets.begin(), _timerTargets.end(),
+                                       [tt](const std::unique_ptr<TimerTarget>& x) { return x.get() == tt; }),
+                        _timerTargets.end());
+}
+
+void Scheduler::removeUpdate(UpdateEntry* e) {
+    if (e->removed) return;
+    e->removed = true;
+    auto it = _updateByTarget.find(e->target);
+    if (it != _updateByTarget.end() && it->second == e) _updateByTarget.erase(it);
+    if (_updating) return;
+    _updates.erase(std::remove_if(_updates.begin(), _updates.end(),
+                                  [e](const std::unique_ptr<UpdateEntry>& x) { return x.get() == e; }),
+                   _updates.end());
+}
+
+void Scheduler::unschedule(const std::string& key, Ref* target) {
+    TimerTarget* tt = findTimerTarget(target);
+    if (Timer* t = findTimer(tt, key)) removeTimer(tt, t);
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    auto it = _updateByTarget.find(target);
+    if (it != _updateByTarget.end()) removeUpdate(it->second);
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    if (TimerTarget* tt = findTimerTarget(target)) removeTimerTarget(tt);
+    unscheduleUpdate(target);
+}
+
+void Scheduler::unscheduleAll() {
+    std::vector<TimerTarget*> targets;
+    for (auto& tt : _timerTargets) targets.push_back(tt.get());
+    for (TimerTarget* tt : targets) removeTimerTarget(tt);
+    std::vector<UpdateEntry*> updates;
+    for (auto& e : _updates) updates.push_back(e.get());
+    for (auto& e : _pendingUpdates) updates.push_back(e.get());
+    for (UpdateEntry* e : updates) removeUpdate(e);
+    if (!_updating) _pendingUpdates.clear();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
+    return findTimer(findTimerTarget(target), key) != nullptr;
+}
+
+bool Scheduler::isUpdateScheduled(const Ref* target) const { return _updateByTarget.count(target) != 0; }
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (TimerTarget* tt = findTimerTarget(target)) tt->paused = true;
+    auto it = _updateByTarget.find(target);
+    if (it != _updateByTarget.end()) it->second->paused = true;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    if (TimerTarget* tt = findTimerTarget(target)) tt->paused = false;
+    auto it = _updateByTarget.find(target);
+    if (it != _updateByTarget.end()) it->second->paused = false;
+}
+
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    if (TimerTarget* tt = findTimerTarget(target)) return tt->paused;
+    auto it = _updateByTarget.find(target);
+    return it != _updateByTarget.end() && it->second->paused;
+}
+
+bool Scheduler::fire(TimerTarget* tt, Timer* t, float dt) {
+    ++t->timesExecuted;
+    Ref* target = tt->target;
+    target->retain();
+    t->running = true;
+    t->callback(dt);
+    t->running = false;
+    if (t->hasPending) {
+        t->callback = std::move(t->pending);
+        t->pending = nullptr;
+        t->hasPending = false;
+    }
+    target->release();  // may destroy the target, which unschedules it
+    if (t->removed || tt->removed || tt->paused) return false;
+    if (t->rearmed) {
+        t->rearmed = false;
+        return false;
+    }
+    if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) {
+        removeTimer(tt, t);
+        return false;
+    }
+    return true;
+}
+
+void Scheduler::advanceTimer(TimerTarget* tt, Timer* t, double dt) {
+    t->elapsed += dt;
+    bool firedThisFrame = false;
+    if (t->useDelay) {
+        if (t->elapsed + kTimeEpsilon < t->delay) return;
+        t->elapsed -= t->delay;
+        t->useDelay = false;
+        if (!fire(tt, t, static_cast<float>(t->delay))) return;
+        firedThisFrame = true;
+    }
+    if (t->interval <= 0) {
+        if (!firedThisFrame) {
+            t->elapsed = 0;
+            fire(tt, t, static_cast<float>(dt));
+        }
+        return;
+    }
+    while (t->elapsed + kTimeEpsilon >= t->interval) {
+        t->elapsed -= t->interval;
+        if (!fire(tt, t, static_cast<float>(t->interval))) return;
+    }
+}
+
+void Scheduler::update(float dt) {
+    if (_updating) {
+        log("Scheduler: update called from inside an update; ignored");
+        return;
+    }
+    _updating = true;
+    ++_tick;
+    const double scaled = static_cast<double>(dt) * _timeScale;
+
+    for (std::size_t i = 0; i < _updates.size(); ++i) {
+        UpdateEntry* e = _updates[i].get();
+        if (e->removed || e->paused) continue;
+        Ref* target = e->target;
+        target->retain();
+        e->running = true;
+        e->callback(static_cast<float>(scaled));
+        e->running = false;
+        if (e->hasPending) {
+            e->callback = std::move(e->pending);
+            e->pending = nullptr;
+            e->hasPending = false;
+        }
+        target->release();
+    }
+
+    // Targets added during this update sit past `count` and wait a frame.
+    const std::size_t count = _timerTargets.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TimerTarget* tt = _timerTargets[i].get();
+        for (std::size_t j = 0; j < tt->timers.size(); ++j) {
+            if (tt->removed || tt->paused) break;
+            Timer* t = tt->timers[j].get();
+            if (t->removed || t->born >= _tick) continue;
+            advanceTimer(tt, t, scaled);
+        }
+    }
+
+    _updating = false;
+    purge();
+}
+
+void Scheduler::purge() {
+    for (auto& tt : _timerTargets) {
+        auto& v = tt->timers;
+        v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<Timer>& t) { return t->removed; }),
+                v.end());
+        if (v.empty() && !tt->removed) {
+            tt->removed = true;
+            auto it = _timerByTarget.find(tt->target);
+            if (it != _timerByTarget.end() && it->second == tt.get()) _timerByTarget.erase(it);
+        }
+    }
+    _timerTargets.erase(std::remove_if(_timerTargets.begin(), _timerTargets.end(),
+                                       [](const std::unique_ptr<TimerTarget>& tt) { return tt->removed; }),
+                        _timerTargets.end());
+    _updates.erase(std::remove_if(_updates.begin(), _updates.end(),
+                                  [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
+                   _updates.end());
+    std::vector<std::unique_ptr<UpdateEntry>> pending;
+    pending.swap(_pendingUpdates);
+    for (auto& e : pending) {
+        if (!e->removed) insertUpdate(std::move(e));
+    }
+}
+
+}  // namespace engine

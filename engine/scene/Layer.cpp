@@ -1,0 +1,18 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/base/Create.h"
+#include "engine/core/Director.h"
+
+namespace engine {
+
+Layer* Layer::create() { return createWithInit<Layer>(); }
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/testing/Harness.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventTouch.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+namespace engine {
+namespace testing {
+
+Harness::Harness() {
+    resetEngine();
+    _previousSink = setLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(_logMutex);
+        _log.push_back(line);
+    });
+    _loop = std::make_unique<HeadlessLoop>();
+    Director* d = Director::getInstance();
+    GLView* view = GLView::createWithRect("harness", Rect(0, 0, kDesignWidth, kDesignHeight));
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
+    d->setOpenGLView(view);
+    d->setAnimationInterval(1.0 / 60);
+}
+
+Harness::~Harness() {
+    _touches.clear();
+    resetEngine();
+    _loop.reset();
+    setLogSink(std::move(_previousSink));
+}
+
+void Harness::resetEngine() {
+    Director::getInstance()->reset();
+    NotificationCenter::getInstance()->reset();
+    AutoreleasePool::getInstance()->clear();
+}
+
+Director* Harness::director() const { return Director::getInstance(); }
+
+void Harness::run(Scene* scene) {
+    director()->runWithScene(scene);
+    step(1);
+}
+
+void Harness::step(int frames) { _loop->ticks(frames); }
+
+void Harness::advance(float seconds) { _loop->advance(seconds); }
+
+void Harness::sendTouch(int code, float x, float y, int id) {
+    const auto phase = static_cast<EventTouch::EventCode>(code);
+    RefPtr<Touch> touch;
+    auto it = _touches.find(id);
+    if (phase == EventTouch::EventCode::BEGAN) {
+        if (it != _touches.end()) {
+            log("Harness: touch %d was still down; cancelling it first", id);
+            cancelTouch(id);
+        }
+        touch = RefPtr<Touch>(new Touch());
+        touch->release();  // the RefPtr holds the one reference
+        _touches[id] = touch;
+    } else {
+        if (it == _touches.end()) {
+            log("Harness: touch %d is not down; ignored", id);
+            return;
+        }
+        touch = it->second;
+    }
+    touch->setTouchInfo(id, x, y);
+    if (phase == EventTouch::EventCode::ENDED || phase == EventTouch::EventCode::CANCELLED) _touches.erase(id);
+    director()->getEventDispatcher()->dispatchTouch(phase, touch.get());
+}
+
+void Harness::touchDown(float x, float y, int id) {
+    sendTouch(static_cast<int>(EventTouch::EventCode::BEGAN), x, y, id);
+}
+
+void Harness::touchMove(float x, float y, int id) {
+    sendTouch(static_cast<int>(EventTouch::EventCode::MOVED), x, y, id);
+}
+
+void Harness::touchUp(float x, float y, int id) {
+    sendTouch(static_cast<int>(EventTouch::EventCode::ENDED), x, y, id);
+}
+
+void Harness::tap(float x, float y, int id) {
+    touchDown(x, y, id);
+    touchUp(x, y, id);
+}
+
+void Harness::cancelTouch(int id) {
+    auto it = _touches.find(id);
+    if (it == _touches.end()) return;
+    const Vec2 at = it->second->getLocation();
+    sendTouch(static_cast<int>(EventTouch::EventCode::CANCELLED), at.x, at.y, id);
+}
+
+void Harness::keyPress(EventKeyboard::KeyCode code) {
+    EventKeyboard event(code, true);
+    director()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void Harness::keyRelease(EventKeyboard::KeyCode code) {
+    EventKeyboard event(code, false);
+    director()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+Scene* Harness::runningScene() const { return director()->getRunningScene(); }
+
+namespace {
+void collect(Node* node, const std::function<bool(Node*)>& predicate, std::vector<Node*>& out) {
+    if (predicate(node)) out.push_back(node);
+    for (Node* child : node->getChildren()) collect(child, predicate, out);
+}
+}  // namespace
+
+std::vector<Node*> Harness::findAll(const std::function<bool(Node*)>& predicate) const {
+    std::vector<Node*> out;
+    if (Scene* scene = runningScene()) {
+        collect(scene, predicate, out);
+        if (auto* t = dynamic_cast<TransitionScene*>(scene)) {
+            collect(t->getOutScene(), predicate, out);
+            collect(t->getInScene(), predicate, out);
+        }
+    }
+    if (Node* n = director()->getNotificationNode()) collect(n, predicate, out);
+    return out;
+}
+
+Node* Harness::findByName(const std::string& name) const {
+    auto all = findAll([&](Node* n) { return n->getName() == name; });
+    return all.empty() ? nullptr : all.front();
+}
+
+Node* Harness::findByTag(int tag) const {
+    auto all = findAll([&](Node* n) { return n->getTag() == tag; });
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<std::string> Harness::logLines() const {
+    std::lock_guard<std::mutex> lock(_logMutex);
+    return _log;
+}
+
+bool Harness::logContains(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(_logMutex);
+    for (const auto& line : _log) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void Harness::clearLog() {
+    std::lock_guard<std::mutex> lock(_logMutex);
+    _log.clear();
+}
+
+}  // namespace testing
+}  // namespace engine

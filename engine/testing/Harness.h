@@ -1,0 +1,91 @@
+#pragma once
+// What the tests drive the engine with. A Harness is a scope: making one
+// resets the director (scenes, schedules, actions, listeners, time scale),
+// the notification centre and the autorelease pool, captures the log,
+// starts a virtual clock (1/60 s per frame) and sets up a 540 x 960 view
+// with that design resolution; destroying it resets everything again.
+//
+//     engine::testing::Harness h;
+//     h.run(MyScene::create());
+//     h.tap(270, 480);
+//     h.advance(0.5f);
+//     EXPECT_TRUE(h.logContains("opened"));
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/HeadlessLoop.h"
+
+namespace engine {
+
+class Director;
+class Node;
+class Scene;
+
+namespace testing {
+
+class Harness {
+public:
+    static constexpr float kDesignWidth = 540;
+    static constexpr float kDesignHeight = 960;
+
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    Director* director() const;
+    HeadlessLoop& loop() { return *_loop; }
+
+    // --- time -------------------------------------------------------------
+    // Runs `scene` as the first scene and steps one frame so it is running.
+    void run(Scene* scene);
+    void step(int frames = 1);
+    // Frames until at least `seconds` of virtual time have passed.
+    void advance(float seconds);
+    // Virtual seconds since the harness began.
+    double now() const { return _loop->now(); }
+
+    // --- input (design points, y up) ---------------------------------------
+    void touchDown(float x, float y, int id = 0);
+    void touchMove(float x, float y, int id = 0);
+    void touchUp(float x, float y, int id = 0);
+    // Down and up at one point, within the same frame gap.
+    void tap(float x, float y, int id = 0);
+    void cancelTouch(int id = 0);
+    void keyPress(EventKeyboard::KeyCode code);
+    void keyRelease(EventKeyboard::KeyCode code);
+
+    // --- the tree ---------------------------------------------------------
+    Scene* runningScene() const;
+    // Depth first in drawing order through the running scene (both scenes of
+    // a transition), then the notification node.
+    Node* findByName(const std::string& name) const;
+    Node* findByTag(int tag) const;
+    std::vector<Node*> findAll(const std::function<bool(Node*)>& predicate) const;
+
+    // --- the log ----------------------------------------------------------
+    std::vector<std::string> logLines() const;
+    bool logContains(const std::string& text) const;
+    void clearLog();
+
+private:
+    void resetEngine();
+    void sendTouch(int code, float x, float y, int id);
+
+    std::unique_ptr<HeadlessLoop> _loop;
+    std::map<int, RefPtr<Touch>> _touches;
+    LogSink _previousSink;
+    mutable std::mutex _logMutex;
+    std::vector<std::string> _log;
+};
+
+}  // namespace testing
+}  // namespace engine
