@@ -127,7 +127,13 @@ void SocketSend::useItemById(int itemId) {
 }
 
 void getGameConfig() {
+    // The host is asked in this order (arguments would be evaluated in any).
+    const int netProvider = xGetNetProvider();
+    const std::string mac = xGetMAC();
+    const std::string imei = xGetImei();
+    const std::string simInfo = xGetSimInfo();
+    const std::string imsi = xGetImsi();
     UserData* user = UserData::getInstance();
-    SocketSend::instance()->getGameConfig(xGetNetProvider(), user->platformType, g_game_id, xGetMAC(), xGetImei(),
-                                          xGetSimInfo(), xGetImsi(), user->nickname);
+    SocketSend::instance()->getGameConfig(netProvider, user->platformType, g_game_id, mac, imei, simInfo, imsi,
+                                          user->nickname);
 }
