@@ -9,19 +9,17 @@
 #include "net/CGameNetBean.h"
 #include "net/UserData.h"
 #include "net/codec/DataXCmd.h"
-#include "net/codec/GameVersion.h"
 #include "net/codec/XLDataX.h"
 
 namespace {
-
-std::uint32_t hostGameVersion() { return static_cast<std::uint32_t>(g_game_version); }
 
 void putText(IDataX& body, std::uint16_t key, const std::string& text) {
     body.PutUTF8String(key, text.data(), static_cast<int>(text.size()));
 }
 
 void send(const char* name, std::unique_ptr<XLDataX> body) {
-    DataXCmd command(name, 1);
+    // Enciphered, with the game version the host gave at launch.
+    DataXCmd command(name, 1, static_cast<std::uint32_t>(g_game_version));
     command.set_user_id(UserData::getInstance()->userId);
     command.set_datax(std::move(body));
     SocketSend::instance()->sendPacket(command);
@@ -35,10 +33,7 @@ std::unique_ptr<XLDataX> withGameId() {
 
 }  // namespace
 
-SocketSend::SocketSend() {
-    // Requests carry the version the host gave at launch.
-    net::setGameVersionSource(&hostGameVersion);
-}
+SocketSend::SocketSend() = default;
 
 SocketSend* SocketSend::instance() {
     static SocketSend sender;
