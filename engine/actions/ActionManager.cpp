@@ -47,6 +47,7 @@ void ActionManager::removeSlot(Element* e, std::size_t index) {
     if (!a) return;
     if (_updating) {
         e->actions[index].action = nullptr;
+        e->hasHoles = true;
         _releaseAfterUpdate.push_back(a);
         return;
     }
@@ -59,29 +60,30 @@ void ActionManager::removeSlot(Element* e, std::size_t index) {
 void ActionManager::removeElement(Element* e) {
     if (e->removed) return;
     e->removed = true;
-    _byTarget.erase(e->target);
+    _dirty = true;
+    auto it = _byTarget.find(e->target);
+    if (it != _byTarget.end() && it->second == e) _byTarget.erase(it);
     std::vector<Action*> actions;
     for (Slot& s : e->actions) {
         if (s.action) actions.push_back(s.action);
-        s.action = nullptr;
     }
+    e->actions.clear();
     Node* target = e->target;
+    e->target = nullptr;
     if (_updating) {
         _releaseAfterUpdate.insert(_releaseAfterUpdate.end(), actions.begin(), actions.end());
         _releaseTargetsAfterUpdate.push_back(target);
         return;
     }
-    _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
-                                   [e](const std::unique_ptr<Element>& x) { return x.get() == e; }),
-                    _elements.end());
+    // The empty element stays until the next purge; releasing may re-enter.
     for (Action* a : actions) a->release();
     target->release();
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Element*> all;
-    for (auto& e : _elements) all.push_back(e.get());
-    for (Element* e : all) removeElement(e);
+    // Releasing may add elements; those are removed as well.
+    for (std::size_t i = 0; i < _elements.size(); ++i) removeElement(_elements[i].get());
+    purge();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -157,10 +159,19 @@ void ActionManager::update(float dt) {
         log("ActionManager: update called from inside an update; ignored");
         return;
     }
+    purge();
     _updating = true;
     ++_tick;
     const std::size_t count = _elements.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // The walk is bound by memory latency: fetch the elements ahead.
+        if (i + 4 < count) __builtin_prefetch(_elements[i + 4].get());
+        if (i + 2 < count && !_elements[i + 2]->actions.empty()) {
+            __builtin_prefetch(_elements[i + 2]->actions.data());
+        }
+        if (i + 1 < count && !_elements[i + 1]->actions.empty()) {
+            __builtin_prefetch(_elements[i + 1]->actions.front().action);
+        }
         Element* e = _elements[i].get();
         for (std::size_t j = 0; j < e->actions.size(); ++j) {
             if (e->removed || e->paused) break;
@@ -168,37 +179,42 @@ void ActionManager::update(float dt) {
             if (!a || e->actions[j].born >= _tick) continue;
             a->step(dt);
             // The step may have removed the action or added others.
-            if (e->actions[j].action == a && a->isDone()) {
+            if (!e->removed && e->actions[j].action == a && a->isDone()) {
                 a->stop();
                 removeSlot(e, j);
             }
         }
     }
     _updating = false;
-    purge();
-}
-
-void ActionManager::purge() {
+    // Drop the emptied slots and elements, then release what was removed.
     for (auto& e : _elements) {
-        if (e->removed) continue;
+        if (e->removed || !e->hasHoles) continue;
+        e->hasHoles = false;
         auto& v = e->actions;
         v.erase(std::remove_if(v.begin(), v.end(), [](const Slot& s) { return s.action == nullptr; }), v.end());
         if (v.empty()) {
             e->removed = true;
+            _dirty = true;
             _byTarget.erase(e->target);
             _releaseTargetsAfterUpdate.push_back(e->target);
+            e->target = nullptr;
         }
     }
-    _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
-                                   [](const std::unique_ptr<Element>& e) { return e->removed; }),
-                    _elements.end());
-    // Releasing may destroy nodes and actions whose destructors come back here.
+    purge();
     std::vector<Action*> actions;
     actions.swap(_releaseAfterUpdate);
     std::vector<Node*> targets;
     targets.swap(_releaseTargetsAfterUpdate);
     for (Action* a : actions) a->release();
     for (Node* n : targets) n->release();
+}
+
+void ActionManager::purge() {
+    if (_updating || !_dirty) return;
+    _dirty = false;
+    _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
+                                   [](const std::unique_ptr<Element>& e) { return e->removed; }),
+                    _elements.end());
 }
 
 }  // namespace engine

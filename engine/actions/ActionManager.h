@@ -49,6 +49,7 @@ private:
         std::vector<Slot> actions;
         bool paused = false;
         bool removed = false;
+        bool hasHoles = false;  // slots emptied during an update
     };
 
     Element* find(const Node* target) const;
@@ -61,6 +62,7 @@ private:
     std::vector<Action*> _releaseAfterUpdate;
     std::vector<Node*> _releaseTargetsAfterUpdate;
     bool _updating = false;
+    bool _dirty = false;  // removed elements await purge()
     uint64_t _tick = 0;
 };
 

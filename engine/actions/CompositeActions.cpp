@@ -5,6 +5,12 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+// Progress reaches the composites as a float fraction; a part whose end lies
+// within this many seconds of the current time counts as finished, so that
+// a call-back at 0.5 s fires on the 30th frame of 1/60 s.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
 
 // --- Sequence -----------------------------------------------------------------------
 
@@ -17,21 +23,28 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    double total = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) {
             log("Sequence: null action in the list");
             return false;
         }
-        _actions.pushBack(a);
-        total += a->getDuration();
-        _ends.push_back(total);
     }
-    if (_actions.empty()) {
+    if (actions.empty()) {
         log("Sequence: no actions");
         return false;
     }
+    double total = 0;
+    _parts.reserve(actions.size());
+    for (FiniteTimeAction* a : actions) {
+        a->retain();
+        total += a->getDuration();
+        _parts.push_back(Part{a, total});
+    }
     return ActionInterval::initWithDuration(static_cast<float>(total));
+}
+
+Sequence::~Sequence() {
+    for (Part& p : _parts) p.action->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -44,43 +57,42 @@ void Sequence::update(float t) {
     if (!_target) return;
     const bool finishing = t >= 1;
     const double now = static_cast<double>(t) * _duration;
-    while (_current < _actions.size()) {
-        FiniteTimeAction* a = _actions.at(_current);
-        const double start = _current == 0 ? 0 : _ends[_current - 1];
-        const double end = _ends[_current];
-        if (!finishing && now < start) break;
+    while (_current < _parts.size()) {
+        const Part& part = _parts[_current];
+        const double start = _current == 0 ? 0 : _parts[_current - 1].end;
+        if (!finishing && now + kTimeEpsilon < start) break;
         if (!_currentStarted) {
-            a->startWithTarget(_target);
+            part.action->startWithTarget(_target);
             _currentStarted = true;
         }
-        if (finishing || now >= end) {
-            a->update(1);
-            a->stop();
+        if (finishing || now + kTimeEpsilon >= part.end) {
+            part.action->update(1);
+            part.action->stop();
             ++_current;
             _currentStarted = false;
             continue;
         }
-        a->update(static_cast<float>((now - start) / (end - start)));
+        part.action->update(static_cast<float>((now - start) / (part.end - start)));
         break;
     }
 }
 
 void Sequence::stop() {
-    if (_currentStarted && _current < _actions.size()) _actions.at(_current)->stop();
+    if (_currentStarted && _current < _parts.size()) _parts[_current].action->stop();
     _currentStarted = false;
     ActionInterval::stop();
 }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : _actions) copies.push_back(a->clone());
+    for (const Part& p : _parts) copies.push_back(p.action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (auto it = _parts.rbegin(); it != _parts.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
@@ -129,7 +141,7 @@ void Spawn::update(float t) {
         if (_finished[i]) continue;
         FiniteTimeAction* a = _actions.at(i);
         const double d = a->getDuration();
-        if (finishing || now >= d) {
+        if (finishing || now + kTimeEpsilon >= d) {
             a->update(1);
             a->stop();
             _finished[i] = true;
@@ -191,7 +203,9 @@ void Repeat::update(float t) {
     if (!_target) return;
     const bool finishing = t >= 1;
     const double cycles = static_cast<double>(t) * _times;
-    while (_completed < _times && (finishing || cycles >= _completed + 1.0)) {
+    const double inner = _inner->getDuration();
+    const double slack = inner > 0 ? kTimeEpsilon / inner : 0;
+    while (_completed < _times && (finishing || cycles + slack >= _completed + 1.0)) {
         _inner->update(1);
         _inner->stop();
         ++_completed;

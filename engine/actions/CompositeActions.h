@@ -39,6 +39,7 @@ public:
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
 
     bool init(const std::vector<FiniteTimeAction*>& actions);
+    ~Sequence() override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
@@ -46,8 +47,11 @@ public:
     Sequence* reverse() const override;
 
 private:
-    Vector<FiniteTimeAction*> _actions;
-    std::vector<double> _ends;  // end time of each part
+    struct Part {
+        FiniteTimeAction* action;  // retained
+        double end;                // seconds from the start of the sequence
+    };
+    std::vector<Part> _parts;
     std::size_t _current = 0;
     bool _currentStarted = false;
 };

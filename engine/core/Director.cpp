@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/core/EngineInit.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -18,7 +19,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {}
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {
+    installFileResolvers();
+}
 
 void Director::setOpenGLView(GLView* view) {
     if (view == _view) return;
@@ -119,6 +122,15 @@ void Director::setNextScene() {
             _runningScene->onExit();
         }
         if (_sendCleanupToScene) _runningScene->cleanup();
+        // A transition replaced before it finished leaves its incoming scene
+        // entered: take that one out too.
+        if (runningIsTransition) {
+            Scene* in = static_cast<TransitionScene*>(_runningScene)->getInScene();
+            if (in != next.get() && in->isRunning()) {
+                in->onExit();
+                in->cleanup();
+            }
+        }
     }
     safeRelease(_runningScene);
     _runningScene = next.get();
@@ -151,8 +163,8 @@ void Director::setNotificationNode(Node* node) {
 
 void Director::purgeScenes() {
     _nextScene = nullptr;
-    if (_runningScene) {
-        RefPtr<Scene> running(_runningScene);
+    RefPtr<Scene> running(_runningScene);
+    if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
@@ -164,6 +176,7 @@ void Director::purgeScenes() {
     Vector<Scene*> stack = _scenesStack;
     _scenesStack.clear();
     for (Scene* scene : stack) {
+        if (scene == running.get()) continue;
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
     }

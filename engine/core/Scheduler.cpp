@@ -13,26 +13,27 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 struct Scheduler::Timer {
-    std::string key;
-    SchedulerCallback callback;
-    SchedulerCallback pending;  // replacement given while the callback runs
-    bool hasPending = false;
-    double interval = 0;
-    unsigned int repeat = 0;
-    double delay = 0;
-    bool useDelay = false;
-    double elapsed = 0;
-    unsigned int timesExecuted = 0;
+    // Fields read every frame come first.
     bool removed = false;
     bool running = false;
     bool rearmed = false;
+    bool useDelay = false;
+    unsigned int timesExecuted = 0;
+    unsigned int repeat = 0;
     uint64_t born = 0;
+    double elapsed = 0;
+    double interval = 0;
+    double delay = 0;
+    SchedulerCallback callback;
+    std::unique_ptr<SchedulerCallback> pending;  // replacement given while the callback runs
+    std::string key;
 };
 
 struct Scheduler::TimerTarget {
     Ref* target = nullptr;
     bool paused = false;
     bool removed = false;
+    std::size_t live = 0;  // timers not removed
     std::vector<std::unique_ptr<Timer>> timers;
 };
 
@@ -85,8 +86,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
         t->delay = delay;
         if (t->running) {
             // Rescheduled from its own callback: start again from this call.
-            t->pending = std::move(callback);
-            t->hasPending = true;
+            t->pending = std::make_unique<SchedulerCallback>(std::move(callback));
             t->rearmed = true;
             t->timesExecuted = 0;
             t->elapsed = 0;
@@ -107,6 +107,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
     t->useDelay = delay > 0;
     t->born = _tick;
     tt->timers.push_back(std::move(t));
+    ++tt->live;
 }
 
 void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval, bool paused,
@@ -147,40 +148,47 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Scheduler
     _updateByTarget[target] = e.get();
     if (_updating) {
         _pendingUpdates.push_back(std::move(e));
+        _dirty = true;
     } else {
         insertUpdate(std::move(e));
     }
 }
 
+// Removal only marks: the entries are dropped by purge(), outside any
+// update, so that callbacks may unschedule anything while a frame runs.
 void Scheduler::removeTimer(TimerTarget* tt, Timer* t) {
+    if (t->removed) return;
     t->removed = true;
-    if (_updating) return;  // purged after the frame's update
-    auto& v = tt->timers;
-    v.erase(std::remove_if(v.begin(), v.end(), [t](const std::unique_ptr<Timer>& x) { return x.get() == t; }),
-            v.end());
-    if (v.empty()) removeTimerTarget(tt);
+    if (!t->running) t->callback = nullptr;
+    t->pending.reset();
+    _dirty = true;
+    if (--tt->live == 0) removeTimerTarget(tt);
 }
 
 void Scheduler::removeTimerTarget(TimerTarget* tt) {
     if (tt->removed) return;
     tt->removed = true;
-    for (auto& t : tt->timers) t->removed = true;
-    _timerByTarget.erase(tt->target);
-    if (_updating) return;
-    _timerTargets.erase(std::remove_if(_timerTargets.begin(), _timerTargets.end(),
-                                       [tt](const std::unique_ptr<TimerTarget>& x) { return x.get() == tt; }),
-                        _timerTargets.end());
+    tt->live = 0;
+    for (auto& t : tt->timers) {
+        if (t->removed) continue;
+        t->removed = true;
+        if (!t->running) t->callback = nullptr;
+        t->pending.reset();
+    }
+    auto it = _timerByTarget.find(tt->target);
+    if (it != _timerByTarget.end() && it->second == tt) _timerByTarget.erase(it);
+    _dirty = true;
 }
 
 void Scheduler::removeUpdate(UpdateEntry* e) {
     if (e->removed) return;
     e->removed = true;
+    if (!e->running) e->callback = nullptr;
+    e->pending = nullptr;
+    e->hasPending = false;
     auto it = _updateByTarget.find(e->target);
     if (it != _updateByTarget.end() && it->second == e) _updateByTarget.erase(it);
-    if (_updating) return;
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(),
-                                  [e](const std::unique_ptr<UpdateEntry>& x) { return x.get() == e; }),
-                   _updates.end());
+    _dirty = true;
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
@@ -199,14 +207,10 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    std::vector<TimerTarget*> targets;
-    for (auto& tt : _timerTargets) targets.push_back(tt.get());
-    for (TimerTarget* tt : targets) removeTimerTarget(tt);
-    std::vector<UpdateEntry*> updates;
-    for (auto& e : _updates) updates.push_back(e.get());
-    for (auto& e : _pendingUpdates) updates.push_back(e.get());
-    for (UpdateEntry* e : updates) removeUpdate(e);
-    if (!_updating) _pendingUpdates.clear();
+    for (std::size_t i = 0; i < _timerTargets.size(); ++i) removeTimerTarget(_timerTargets[i].get());
+    for (std::size_t i = 0; i < _updates.size(); ++i) removeUpdate(_updates[i].get());
+    for (std::size_t i = 0; i < _pendingUpdates.size(); ++i) removeUpdate(_pendingUpdates[i].get());
+    purge();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
@@ -240,17 +244,14 @@ bool Scheduler::fire(TimerTarget* tt, Timer* t, float dt) {
     t->running = true;
     t->callback(dt);
     t->running = false;
-    if (t->hasPending) {
-        t->callback = std::move(t->pending);
-        t->pending = nullptr;
-        t->hasPending = false;
+    if (t->pending) {
+        t->callback = std::move(*t->pending);
+        t->pending.reset();
     }
     target->release();  // may destroy the target, which unschedules it
-    if (t->removed || tt->removed || tt->paused) return false;
-    if (t->rearmed) {
-        t->rearmed = false;
-        return false;
-    }
+    const bool rearmed = t->rearmed;
+    t->rearmed = false;
+    if (rearmed || t->removed || tt->removed || tt->paused) return false;
     if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) {
         removeTimer(tt, t);
         return false;
@@ -286,6 +287,7 @@ void Scheduler::update(float dt) {
         log("Scheduler: update called from inside an update; ignored");
         return;
     }
+    purge();
     _updating = true;
     ++_tick;
     const double scaled = static_cast<double>(dt) * _timeScale;
@@ -323,15 +325,13 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::purge() {
+    if (_updating || !_dirty) return;
+    _dirty = false;
     for (auto& tt : _timerTargets) {
+        if (tt->removed) continue;
         auto& v = tt->timers;
         v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<Timer>& t) { return t->removed; }),
                 v.end());
-        if (v.empty() && !tt->removed) {
-            tt->removed = true;
-            auto it = _timerByTarget.find(tt->target);
-            if (it != _timerByTarget.end() && it->second == tt.get()) _timerByTarget.erase(it);
-        }
     }
     _timerTargets.erase(std::remove_if(_timerTargets.begin(), _timerTargets.end(),
                                        [](const std::unique_ptr<TimerTarget>& tt) { return tt->removed; }),
@@ -339,10 +339,12 @@ void Scheduler::purge() {
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(),
                                   [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
                    _updates.end());
-    std::vector<std::unique_ptr<UpdateEntry>> pending;
-    pending.swap(_pendingUpdates);
-    for (auto& e : pending) {
-        if (!e->removed) insertUpdate(std::move(e));
+    if (!_pendingUpdates.empty()) {
+        std::vector<std::unique_ptr<UpdateEntry>> pending;
+        pending.swap(_pendingUpdates);
+        for (auto& e : pending) {
+            if (!e->removed) insertUpdate(std::move(e));
+        }
     }
 }
 

@@ -77,6 +77,7 @@ private:
 
     float _timeScale = 1.0f;
     bool _updating = false;
+    bool _dirty = false;  // something awaits purge()
     uint64_t _tick = 0;
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;         // sorted by priority, stable

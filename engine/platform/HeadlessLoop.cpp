@@ -8,12 +8,28 @@
 #include "engine/core/Director.h"
 
 namespace engine {
+namespace {
+// The innermost live loop owns the clock; an outer one gets it back.
+HeadlessLoop* gActiveLoop = nullptr;
+}  // namespace
 
-HeadlessLoop::HeadlessLoop(double epoch) : _epoch(epoch) {
-    setClockSource([this] { return _epoch + _elapsed; });
+HeadlessLoop::HeadlessLoop(double epoch) : _epoch(epoch), _previous(gActiveLoop) {
+    gActiveLoop = this;
+    installClock();
 }
 
-HeadlessLoop::~HeadlessLoop() { setClockSource(nullptr); }
+HeadlessLoop::~HeadlessLoop() {
+    gActiveLoop = _previous;
+    if (_previous) {
+        _previous->installClock();
+    } else {
+        setClockSource(nullptr);
+    }
+}
+
+void HeadlessLoop::installClock() {
+    setClockSource([this] { return _epoch + _elapsed; });
+}
 
 bool HeadlessLoop::tick() {
     Director* director = Director::getInstance();

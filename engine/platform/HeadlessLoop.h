@@ -2,7 +2,8 @@
 // The frame loop without a window: a virtual clock that advances by exactly
 // the director's animation interval (1/60 s) per frame, and runs a frame on
 // each tick unless the animation is stopped or the director has ended.
-// While a loop exists its clock is the engine's wall clock.
+// While a loop exists its clock is the engine's wall clock (loops may nest:
+// the innermost one owns the clock).
 #include <cstdint>
 
 namespace engine {
@@ -33,7 +34,10 @@ public:
     static int run(double seconds);
 
 private:
+    void installClock();
+
     double _epoch;
+    HeadlessLoop* _previous;
     double _elapsed = 0;
     uint64_t _ticks = 0;
 };

@@ -16,3 +16,14 @@ bool Layer::init() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+void Layer::onTouchMoved(Touch*, Event*) {}
+void Layer::onTouchEnded(Touch*, Event*) {}
+void Layer::onTouchCancelled(Touch*, Event*) {}
+void Layer::onKeyPressed(EventKeyboard::KeyCode, Event*) {}
+void Layer::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
+
+}  // namespace engine

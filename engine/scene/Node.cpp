@@ -403,11 +403,16 @@ void Node::resume() {
 // --- drawing ------------------------------------------------------------------
 
 void Node::visitChildren(Renderer* renderer, const AffineTransform& transform, uint32_t flags, bool negative) {
-    if (_children.empty()) return;
-    Vector<Node*> children = _children;
-    for (Node* child : children) {
-        if ((child->_localZOrder < 0) != negative) continue;
-        if (child->_parent == this) child->visit(renderer, transform, flags);
+    // By index, each child retained while it is visited: a visit that changes
+    // the children may make this pass skip or repeat one, never crash.
+    for (std::size_t i = 0; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        if ((child->_localZOrder < 0) != negative) {
+            if (negative) break;  // the negative ones come first
+            continue;
+        }
+        RefPtr<Node> keep(child);
+        child->visit(renderer, transform, flags);
     }
 }
 

@@ -230,34 +230,35 @@ private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 
+    // Per-frame fields first, to share a cache line with the reference count.
+    Vec2 _position;
+    mutable bool _transformDirty = true;
+    bool _visible = true;
+    bool _running = false;
+    bool _transitionFinished = false;
+    float _scaleX = 1, _scaleY = 1;
+    float _rotation = 0;
+    Node* _parent = nullptr;
+    int _localZOrder = 0;
+    int _tag = INVALID_TAG;
+
     Scheduler* _scheduler;
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
 
-    Node* _parent = nullptr;
-    int _localZOrder = 0;
     uint64_t _orderOfArrival = 0;
-    int _tag = INVALID_TAG;
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
 
-    Vec2 _position;
     Vec2 _anchorPoint;
     Size _contentSize;
-    float _scaleX = 1, _scaleY = 1;
-    float _rotation = 0;
     bool _ignoreAnchorPointForPosition = false;
     mutable AffineTransform _transform;
-    mutable bool _transformDirty = true;
 
-    bool _visible = true;
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
     Color3B _realColor = Color3B::WHITE, _displayedColor = Color3B::WHITE;
     bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
-
-    bool _running = false;
-    bool _transitionFinished = false;
 };
 
 }  // namespace engine

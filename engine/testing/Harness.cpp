@@ -1,5 +1,10 @@
 #include "engine/testing/Harness.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -7,13 +12,31 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/AnimationCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transition.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
+
+#if __has_include("games_asset_paths.h")
+#include "games_asset_paths.h"
+#endif
 
 namespace engine {
 namespace testing {
 
 Harness::Harness() {
+    // A fresh writable folder per harness: no test sees another's settings.
+    std::error_code ec;
+    std::string base = std::filesystem::temp_directory_path(ec).string();
+    if (ec || base.empty()) base = "/tmp";
+    std::string pattern = base + "/games-harness-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) _writablePath = std::string(buf.data()) + "/";
     resetEngine();
     _previousSink = setLogSink([this](const std::string& line) {
         std::lock_guard<std::mutex> lock(_logMutex);
@@ -32,13 +55,34 @@ Harness::~Harness() {
     resetEngine();
     _loop.reset();
     setLogSink(std::move(_previousSink));
+    if (!_writablePath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_writablePath, ec);
+    }
 }
 
 void Harness::resetEngine() {
     Director::getInstance()->reset();
     NotificationCenter::getInstance()->reset();
     AutoreleasePool::getInstance()->clear();
+    AudioEngine::resetInstance();
+    FileUtils::resetInstance();
+    if (!_writablePath.empty()) FileUtils::getInstance()->setWritablePath(_writablePath);
+#ifdef GAMES_BUILD_ASSETS
+    // Pictures come from the build's generated assets, everything else from
+    // the source assets.
+    FileUtils::getInstance()->setSearchPaths({GAMES_BUILD_ASSETS, GAMES_SOURCE_ASSETS});
+#endif
+    SettingsStore::resetInstance();
+    // Pictures and frames of one test are not another's.
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AnimationCache::getInstance()->removeAllAnimations();
+    TextureCache::getInstance()->removeAllTextures();
 }
+
+SettingsStore* Harness::settings() const { return SettingsStore::getInstance(); }
+
+void Harness::reloadSettings() { SettingsStore::resetInstance(); }
 
 Director* Harness::director() const { return Director::getInstance(); }
 

@@ -2,8 +2,13 @@
 // What the tests drive the engine with. A Harness is a scope: making one
 // resets the director (scenes, schedules, actions, listeners, time scale),
 // the notification centre and the autorelease pool, captures the log,
-// starts a virtual clock (1/60 s per frame) and sets up a 540 x 960 view
-// with that design resolution; destroying it resets everything again.
+// starts a virtual clock (1/60 s per frame), sets up a 540 x 960 view with
+// that design resolution, gives the file utilities a fresh temporary writable
+// folder (so the settings store starts empty) and puts the audio engine on its
+// recording back end, and makes the file search paths the build's generated
+// assets, then the source assets; destroying it resets everything again
+// (the texture, sprite-frame and animation caches are emptied) and removes
+// the folder.
 //
 //     engine::testing::Harness h;
 //     h.run(MyScene::create());
@@ -27,6 +32,7 @@ namespace engine {
 
 class Director;
 class Node;
+class SettingsStore;
 class Scene;
 
 namespace testing {
@@ -71,6 +77,14 @@ public:
     Node* findByTag(int tag) const;
     std::vector<Node*> findAll(const std::function<bool(Node*)>& predicate) const;
 
+    // --- storage ----------------------------------------------------------
+    // The settings store of this harness's writable folder.
+    SettingsStore* settings() const;
+    const std::string& writablePath() const { return _writablePath; }
+    // Drops the store's values in memory so the next read loads the file, as
+    // a new run of the program would.
+    void reloadSettings();
+
     // --- the log ----------------------------------------------------------
     std::vector<std::string> logLines() const;
     bool logContains(const std::string& text) const;
@@ -85,6 +99,7 @@ private:
     LogSink _previousSink;
     mutable std::mutex _logMutex;
     std::vector<std::string> _log;
+    std::string _writablePath;
 };
 
 }  // namespace testing

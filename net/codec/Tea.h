@@ -31,6 +31,10 @@ public:
     static std::size_t paddedSize(std::size_t n) { return (n + kBlockSize - 1) & ~(kBlockSize - 1); }
 
 private:
+    // Whole blocks, in place or from in to out.
+    void encipherBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const;
+    void decipherBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const;
+
     std::uint32_t k_[4];
 };
 

@@ -398,6 +398,9 @@ bool XLDataX::decodeBody(XLDataX& out, const std::uint8_t* data, int available, 
     const std::int32_t length = header.get_int();
     if (length < 0 || length > available - kHeaderLength) return false;
 
+    // Room for the items a body of this length usually holds (at least 5 bytes
+    // each, commonly 7 or more), bounded so that a long text reserves little.
+    out.items_.reserve(std::min<size_t>(static_cast<size_t>(length) / 7, 32));
     FixedBuffer in(data + kHeaderLength, length);
     while (in.remaining() >= 5) {
         const std::uint16_t key = static_cast<std::uint16_t>(in.get_short());

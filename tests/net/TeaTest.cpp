@@ -67,6 +67,30 @@ TEST(Tea, APartialLastBlockIsFilledWithSixes) {
     }
 }
 
+TEST(Tea, BuffersOfManyBlocksMatchTheBlockFunction) {
+    const Bytes key = hex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    net::Tea tea(key.data());
+    for (std::size_t blocks = 0; blocks <= 9; ++blocks) {
+        Bytes plain(blocks * 8);
+        for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 91 + blocks);
+        Bytes out(plain.size());
+        std::size_t written = 0;
+        ASSERT_TRUE(tea.encipher(plain.data(), plain.size(), out.data(), out.size(), written));
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::uint8_t* p = plain.data() + 8 * b;
+            std::uint32_t v0 = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+            std::uint32_t v1 = p[4] | p[5] << 8 | p[6] << 16 | static_cast<std::uint32_t>(p[7]) << 24;
+            tea.encipherBlock(v0, v1);
+            const std::uint8_t* c = out.data() + 8 * b;
+            EXPECT_EQ(v0, c[0] | c[1] << 8 | c[2] << 16 | static_cast<std::uint32_t>(c[3]) << 24) << blocks << "/" << b;
+            EXPECT_EQ(v1, c[4] | c[5] << 8 | c[6] << 16 | static_cast<std::uint32_t>(c[7]) << 24) << blocks << "/" << b;
+        }
+        Bytes back(out.size());
+        ASSERT_TRUE(tea.decipher(out.data(), out.size(), back.data(), back.size()));
+        EXPECT_EQ(back, plain) << blocks << " blocks";
+    }
+}
+
 TEST(Tea, RefusesWhatDoesNotFit) {
     const Bytes key(16, 7);
     net::Tea tea(key.data());

@@ -169,7 +169,7 @@ TEST(XLDataX, TheFirstPutUnderAKeyWins) {
         EXPECT_TRUE(body.GetInt(5, v)) << name;
         EXPECT_EQ(v, 7) << name;
     }
-    // The spec'd example: an int put first keeps its value when a short follows.
+    // An int put first keeps its value when a short follows under the same key.
     XLDataX body;
     EXPECT_TRUE(body.PutInt(0xFED5, 7));
     EXPECT_FALSE(body.PutShort(0xFED5, 3));

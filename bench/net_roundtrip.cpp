@@ -1,0 +1,226 @@
+// Item purchases (c82 answered by n75 and the n74 balance push) through a real
+// loopback round trip to the game-server program, with one client and with
+// 100 clients at once. The server is started once, on free ports with a
+// temporary database; each request is a write transaction there.
+// Goal: at least 5,000 purchases per second with one client, more with 100.
+//
+// The server program is looked up in $GAME_SERVER, else next to this program's
+// build folder (../server/game-server).
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/codec/DataXCmd.h"
+#include "net/codec/XLDataX.h"
+
+namespace {
+
+std::string serverPath() {
+    if (const char* env = std::getenv("GAME_SERVER")) return env;
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    return (self.parent_path().parent_path() / "server" / "game-server").string();
+}
+
+// The one server of this run; stopped when the program ends.
+class Server {
+public:
+    static Server& instance() {
+        static Server server;
+        return server;
+    }
+    int port() const { return port_; }
+    const std::string& error() const { return error_; }
+
+    ~Server() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    Server() {
+        const std::string program = serverPath();
+        if (program.empty() || access(program.c_str(), X_OK) != 0) {
+            error_ = "game-server not found (set GAME_SERVER): " + program;
+            return;
+        }
+        std::string dir = (std::filesystem::temp_directory_path() / "game-server-bench-XXXXXX").string();
+        if (!mkdtemp(dir.data())) {
+            error_ = "no temporary folder";
+            return;
+        }
+        dir_ = dir;
+        const std::string db = dir_ + "/bench.db";
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);  // one log line per connection is not what is measured
+            for (int fd = 3; fd < 1024; ++fd) close(fd);
+            execl(program.c_str(), program.c_str(), "--port", "0", "--db", db.c_str(), "--start-jewels", "100000000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c;
+        pollfd p{out[0], POLLIN, 0};
+        while (line.size() < 200 && poll(&p, 1, 10000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        int pay = 0;
+        if (std::sscanf(line.c_str(), "listening game=%d pay=%d", &port_, &pay) != 2) {
+            error_ = "game-server did not start: " + line;
+            port_ = 0;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string dir_;
+    std::string error_;
+};
+
+std::vector<std::uint8_t> useItemFrame(std::int64_t userId) {
+    auto body = std::make_unique<XLDataX>();
+    body->PutInt(0xFED5, 1);
+    body->PutInt(0xFDB2, 1);
+    DataXCmd cmd("c82", 1, 20);
+    cmd.set_user_id(userId);
+    cmd.set_datax(std::move(body));
+    std::vector<std::uint8_t> bytes(DataXCmd::kHeaderLength + static_cast<std::size_t>(cmd.body_length()));
+    if (!cmd.encode(bytes.data(), static_cast<int>(bytes.size()))) bytes.clear();
+    return bytes;
+}
+
+// One player's connection: a prepared request and a receive buffer.
+struct Player {
+    int fd = -1;
+    std::vector<std::uint8_t> request;
+    std::vector<std::uint8_t> in;
+    int framesDue = 0;
+    DataXCmd reply;
+
+    ~Player() {
+        if (fd >= 0) close(fd);
+    }
+
+    bool connect(int port, std::int64_t userId) {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        request = useItemFrame(userId);
+        return !request.empty();
+    }
+
+    bool send() {
+        framesDue += 2;  // n75, then n74
+        return ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    }
+
+    // Reads what has arrived and decodes every complete frame. False on a
+    // closed connection or an unexpected frame.
+    bool receive() {
+        std::uint8_t buf[8192];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN)) return false;
+        if (n > 0) in.insert(in.end(), buf, buf + n);
+        std::size_t at = 0;
+        while (in.size() - at >= 19) {
+            const std::uint8_t* h = in.data() + at;
+            const std::uint8_t* len = h + (h[10] == 1 ? 11 : 15);
+            const std::size_t body = static_cast<std::size_t>(len[0]) << 24 | len[1] << 16 | len[2] << 8 | len[3];
+            if (in.size() - at < 19 + body) break;
+            if (!reply.decode_header(h, static_cast<int>(19 + body)) ||
+                !reply.decode_parameters(h + 19, static_cast<int>(body))) {
+                return false;
+            }
+            const std::string& name = reply.get_cmd_name();
+            if (name != (framesDue % 2 == 0 ? "n75" : "n74")) return false;
+            --framesDue;
+            at += 19 + body;
+        }
+        in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+};
+
+void BM_ItemUseRoundTrip(benchmark::State& state) {
+    Server& server = Server::instance();
+    if (!server.error().empty()) {
+        state.SkipWithError(server.error().c_str());
+        return;
+    }
+    const int clients = static_cast<int>(state.range(0));
+    static std::int64_t nextUser = 1;
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < clients; ++i) {
+        players.push_back(std::make_unique<Player>());
+        if (!players.back()->connect(server.port(), nextUser++)) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+    }
+    std::vector<pollfd> fds(players.size());
+    for (auto _ : state) {
+        for (auto& p : players) {
+            if (!p->send()) {
+                state.SkipWithError("send failed");
+                return;
+            }
+        }
+        // Every player waits for both of its answers.
+        int waiting = clients;
+        while (waiting > 0) {
+            for (std::size_t i = 0; i < players.size(); ++i) fds[i] = {players[i]->fd, POLLIN, 0};
+            if (poll(fds.data(), fds.size(), 10000) <= 0) {
+                state.SkipWithError("no answer within 10 s");
+                return;
+            }
+            for (std::size_t i = 0; i < players.size(); ++i) {
+                Player& p = *players[i];
+                if (!(fds[i].revents & POLLIN) || p.framesDue == 0) continue;
+                if (!p.receive()) {
+                    state.SkipWithError("bad answer");
+                    return;
+                }
+                if (p.framesDue == 0) --waiting;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * clients);
+    state.counters["clients"] = clients;
+}
+BENCHMARK(BM_ItemUseRoundTrip)->Arg(1)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The server's one thread: a poll() loop over the two listening sockets, the
+// game connections and the payment connections. Sockets are non-blocking;
+// every connection has its own input buffer and output queue, so a slow or
+// hostile peer holds up nobody else.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataXCmd;
+
+namespace gameserver {
+
+class GameService;
+class PaymentDesk;
+struct GameClient;
+struct PayClient;
+
+class Server {
+public:
+    // Open game and payment connections at most; more are closed at once.
+    static constexpr std::size_t kMaxGameClients = 1000;
+    static constexpr std::size_t kMaxPayClients = 32;
+
+    Server(GameService& game, PaymentDesk& pay);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds both ports (0 picks a free one). False with an error text.
+    bool listen(const std::string& address, int gamePort, int payPort, std::string& error);
+    int gamePort() const { return gamePort_; }
+    int payPort() const { return payPort_; }
+
+    // Serves until requestStop().
+    void run();
+    // Async-signal-safe: wakes the loop, which then returns.
+    static void requestStop();
+
+private:
+    void acceptGame();
+    void acceptPay();
+    void readGame(GameClient& c);
+    static bool hasWaitingFrame(const GameClient& c);
+    void processFrames(GameClient& c);
+    void onFrame(GameClient& c, const std::uint8_t* frame, std::size_t size);
+    void pushBalance(std::int64_t userId, int balance);
+    void readPay(PayClient& c);
+    void closeAll();
+
+    GameService& game_;
+    PaymentDesk& pay_;
+    int gameListen_ = -1;
+    int payListen_ = -1;
+    int gamePort_ = 0;
+    int payPort_ = 0;
+    std::uint64_t serial_ = 0;
+    std::vector<std::unique_ptr<GameClient>> games_;
+    std::vector<std::unique_ptr<PayClient>> pays_;
+    std::unique_ptr<DataXCmd> scratch_;  // reused to decode each frame
+};
+
+}  // namespace gameserver

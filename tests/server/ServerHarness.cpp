@@ -1,0 +1,345 @@
+#include "ServerHarness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "net/codec/DataXCmd.h"
+
+namespace servertest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Child side of a start: the given descriptors become standard output and
+// error, everything else is closed, and the server program replaces the child.
+[[noreturn]] void execServer(const std::vector<std::string>& args, int out, int err) {
+    dup2(out, 1);
+    dup2(err, 2);
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(GAME_SERVER_PATH));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(GAME_SERVER_PATH, argv.data());
+    _exit(127);
+}
+
+// Waits for the child to end, at most ms; its exit code, or -1.
+int waitExit(pid_t pid, int ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0) return -1;
+        if (msLeft(deadline) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+int connectLoopback(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    timeval tv{kWaitMs / 1000, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sendAll(int fd, const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (n > 0) {
+        ssize_t sent = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        p += sent;
+        n -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game-server-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& content) const {
+    const std::string path = file(name);
+    std::ofstream(path, std::ios::binary) << content;
+    ::chmod(path.c_str(), 0600);
+    return path;
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) stop();
+    if (::testing::Test::HasFailure()) std::fprintf(stderr, "--- game-server log ---\n%s", log().c_str());
+}
+
+bool ServerProcess::start(const std::vector<std::string>& args) {
+    if (!logDir_) logDir_ = std::make_unique<TempDir>();
+    logPath_ = logDir_->file("server.log");
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    int err = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    pid_ = fork();
+    if (pid_ == 0) execServer(args, pipeFds[1], err);
+    ::close(pipeFds[1]);
+    ::close(err);
+    stdout_ = pipeFds[0];
+    if (pid_ < 0) return false;
+
+    // The one line: "listening game=PORT pay=PORT".
+    std::string line;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (line.find('\n') == std::string::npos) {
+        pollfd p{stdout_, POLLIN, 0};
+        if (::poll(&p, 1, msLeft(deadline)) <= 0) return false;
+        char buf[256];
+        ssize_t n = ::read(stdout_, buf, sizeof buf);
+        if (n <= 0) return false;
+        line.append(buf, static_cast<std::size_t>(n));
+    }
+    return std::sscanf(line.c_str(), "listening game=%d pay=%d", &gamePort_, &payPort_) == 2 && gamePort_ > 0 &&
+           payPort_ > 0;
+}
+
+bool ServerProcess::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    return waitpid(pid_, &status, WNOHANG) == 0;
+}
+
+int ServerProcess::stop() {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    int code = waitExit(pid_, kWaitMs);
+    pid_ = -1;
+    if (stdout_ >= 0) ::close(stdout_);
+    stdout_ = -1;
+    return code;
+}
+
+std::string ServerProcess::log() const {
+    std::ifstream in(logPath_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> baseArgs(const TempDir& dir) {
+    return {"--port", "0", "--db", dir.file("server.db")};
+}
+
+int runToEnd(const std::vector<std::string>& args, std::string& output) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) execServer(args, pipeFds[1], pipeFds[1]);
+    ::close(pipeFds[1]);
+    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (::poll(&p, 1, msLeft(deadline)) <= 0) break;
+        char buf[4096];
+        ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        output.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    return pid > 0 ? waitExit(pid, msLeft(deadline)) : -1;
+}
+
+std::vector<std::uint8_t> frameBytes(const std::string& name, std::int64_t userId, std::unique_ptr<XLDataX> body,
+                                     std::uint32_t gameVersion) {
+    auto cmd = std::make_unique<DataXCmd>(name, 1, gameVersion);
+    cmd->set_user_id(userId);
+    cmd->set_datax(body ? std::move(body) : std::make_unique<XLDataX>());
+    std::vector<std::uint8_t> bytes(DataXCmd::kHeaderLength + static_cast<std::size_t>(cmd->body_length()));
+    if (!cmd->encode(bytes.data(), static_cast<int>(bytes.size()))) bytes.clear();
+    return bytes;
+}
+
+Client::Client(int port) : fd_(connectLoopback(port)) {}
+
+Client::~Client() { close(); }
+
+bool Client::send(const std::string& name, std::int64_t userId, std::unique_ptr<XLDataX> body) {
+    return sendRaw(frameBytes(name, userId, std::move(body)));
+}
+
+bool Client::sendRaw(const std::vector<std::uint8_t>& bytes) {
+    return fd_ >= 0 && !bytes.empty() && sendAll(fd_, bytes.data(), bytes.size());
+}
+
+bool Client::receive(Message& out) {
+    if (fd_ < 0) return false;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    for (;;) {
+        if (pending_.size() >= 19) {
+            const std::uint32_t body = bigEndian32(pending_.data() + (pending_[10] == 1 ? 11 : 15));
+            if (body > (1u << 24)) return false;
+            const std::size_t total = 19 + body;
+            if (pending_.size() >= total) {
+                auto cmd = std::make_unique<DataXCmd>();
+                bool ok = cmd->decode_header(pending_.data(), static_cast<int>(total)) &&
+                          cmd->decode_parameters(pending_.data() + 19, static_cast<int>(body));
+                pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(total));
+                if (!ok) return false;
+                out.name = cmd->get_cmd_name();
+                out.userId = cmd->get_user_id();
+                out.body = cmd->detach_datax();
+                return true;
+            }
+        }
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, msLeft(deadline)) <= 0) return false;
+        std::uint8_t buf[8192];
+        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        pending_.insert(pending_.end(), buf, buf + n);
+    }
+}
+
+std::vector<Message> Client::expect(const std::vector<std::string>& names) {
+    std::vector<Message> got;
+    for (const std::string& name : names) {
+        Message m;
+        if (!receive(m)) {
+            ADD_FAILURE() << "no " << name << " arrived";
+            return {};
+        }
+        if (m.name != name) {
+            ADD_FAILURE() << "expected " << name << ", got " << m.name;
+            return {};
+        }
+        got.push_back(std::move(m));
+    }
+    return got;
+}
+
+bool Client::closedByServer() {
+    if (fd_ < 0) return false;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, msLeft(deadline)) <= 0) return false;
+        std::uint8_t buf[4096];
+        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n == 0) return true;
+        if (n < 0) return errno == ECONNRESET;
+    }
+}
+
+void Client::reset() {
+    if (fd_ < 0) return;
+    linger l{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    close();
+}
+
+void Client::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::string payRequest(int port, const std::string& line) {
+    int fd = connectLoopback(port);
+    if (fd < 0) return "";
+    std::string answer;
+    if (sendAll(fd, line.data(), line.size())) {
+        char c;
+        while (answer.size() < 512 && ::recv(fd, &c, 1, 0) == 1 && c != '\n') answer += c;
+    }
+    ::close(fd);
+    return answer;
+}
+
+std::string hmacHex(const std::string& secret, const std::string& message) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length);
+    std::string hex;
+    char two[3];
+    for (unsigned i = 0; i < length; ++i) {
+        std::snprintf(two, sizeof two, "%02x", mac[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+int intOf(const IDataX& body, std::uint16_t key, int fallback) {
+    int v = 0;
+    return body.GetInt(key, v) ? v : fallback;
+}
+
+std::string textOf(const IDataX& body, std::uint16_t key) {
+    int length = 0;
+    if (!body.GetUTF8String(key, nullptr, length) || length <= 0) return "";
+    std::string text(static_cast<std::size_t>(length), '\0');
+    body.GetUTF8String(key, text.data(), length);
+    return text;
+}
+
+bool hasKey(const IDataX& body, std::uint16_t key) {
+    int i = 0, n = 0;
+    std::int64_t l = 0;
+    float f = 0;
+    return body.GetInt(key, i) || body.GetInt64(key, l) || body.GetFloat(key, f) ||
+           body.GetUTF8String(key, nullptr, n) || body.GetDataXArraySize(key, n);
+}
+
+std::unique_ptr<XLDataX> ints(std::initializer_list<std::pair<std::uint16_t, int>> values) {
+    auto body = std::make_unique<XLDataX>();
+    for (const auto& [key, value] : values) body->PutInt(key, value);
+    return body;
+}
+
+}  // namespace servertest
