@@ -54,11 +54,14 @@ TEST(Pictures, EveryManifestPictureIsBuiltAtItsSize) {
         EXPECT_EQ(engine::Size(it->width, it->height), entry.second) << name;
     }
     for (const auto& spec : manifest.pictures) {
-        const std::string path = std::string(GAMES_BUILD_ASSETS) + "/" + spec.name;
+        // A bitmap font's own file is text: its sheet is checked here, its glyphs by the label tests.
+        const bool bitmapFont = spec.shape == pictures::Shape::BitmapFont;
+        const std::string name = bitmapFont ? pictures::bitmapFontPictureName(spec.name) : spec.name;
+        const std::string path = std::string(GAMES_BUILD_ASSETS) + "/" + name;
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(engine::readFileBytes(path, bytes)) << path;
         ASSERT_GT(bytes.size(), 3u);
-        EXPECT_EQ(bytes[0] == 0xFF && bytes[1] == 0xD8, isJpegName(spec.name)) << spec.name << " format";
+        EXPECT_EQ(bytes[0] == 0xFF && bytes[1] == 0xD8, isJpegName(name)) << spec.name << " format";
         Image* img = Image::createWithData(bytes.data(), bytes.size(), path);
         ASSERT_NE(img, nullptr) << path;
         EXPECT_EQ(img->getWidth(), spec.width) << spec.name;
@@ -74,7 +77,7 @@ TEST(Pictures, EveryManifestPictureIsBuiltAtItsSize) {
                 // Ink stays inside its cell: the cell's edge columns are clear.
                 EXPECT_EQ(inkPixels(*img, cx, cy, 1, spec.glyphHeight), 0) << spec.name << " cell " << i;
             }
-        } else {
+        } else if (!bitmapFont) {
             EXPECT_EQ(img->getPixel(spec.width / 2, spec.height * 3 / 4).a, 255) << spec.name;
         }
     }

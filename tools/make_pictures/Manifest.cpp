@@ -89,18 +89,30 @@ bool parseSize(const std::string& s, int max, int& w, int& h) {
     return x != std::string::npos && parseInt(s.substr(0, x), 1, max, w) && parseInt(s.substr(x + 1), 1, max, h);
 }
 
-// A relative path inside the output folder, naming a PNG or JPEG.
-bool validName(const std::string& name) {
+// A relative path inside the output folder.
+bool validPath(const std::string& name) {
     if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
     std::stringstream parts(name);
     std::string part;
     while (std::getline(parts, part, '/')) {
         if (part.empty() || part == "." || part == "..") return false;
     }
+    return true;
+}
+
+std::string extensionOf(const std::string& name) {
     auto dot = name.find_last_of('.');
-    if (dot == std::string::npos) return false;
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return "";
     std::string ext = name.substr(dot + 1);
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// Pictures are PNG or JPEG files; a bitmap font is named by its .fnt file.
+bool validName(const std::string& name, Shape shape) {
+    if (!validPath(name)) return false;
+    const std::string ext = extensionOf(name);
+    if (shape == Shape::BitmapFont) return ext == "fnt" && name.size() > 4 && name[name.size() - 5] != '/';
     return ext == "png" || ext == "jpg" || ext == "jpeg";
 }
 
@@ -120,7 +132,8 @@ std::string unescapeCaption(const std::string& s) {
 bool parseShape(const std::string& s, Shape& out) {
     static const std::pair<const char*, Shape> kShapes[] = {
         {"rect", Shape::Rect},   {"rounded", Shape::Rounded},   {"circle", Shape::Circle}, {"star", Shape::Star},
-        {"triangle", Shape::Triangle}, {"frame", Shape::Frame}, {"charmap", Shape::Charmap}};
+        {"triangle", Shape::Triangle}, {"frame", Shape::Frame}, {"charmap", Shape::Charmap},
+        {"bmfont", Shape::BitmapFont}};
     for (const auto& [name, shape] : kShapes) {
         if (s == name) {
             out = shape;
@@ -143,16 +156,17 @@ bool parsePictureLine(const std::string& line, PictureSpec& p, std::string& erro
     }
     p = PictureSpec();
     p.name = t[0];
-    if (!validName(p.name)) {
-        error = "bad picture name \"" + p.name + "\" (a relative .png or .jpg path)";
+    if (!parseShape(t[2], p.shape)) {
+        error = "unknown shape \"" + t[2] + "\"";
+        return false;
+    }
+    if (!validName(p.name, p.shape)) {
+        error = p.shape == Shape::BitmapFont ? "bad bitmap font name \"" + p.name + "\" (a relative .fnt path)"
+                                             : "bad picture name \"" + p.name + "\" (a relative .png or .jpg path)";
         return false;
     }
     if (!parseSize(t[1], kMaxSide, p.width, p.height)) {
         error = "bad size \"" + t[1] + "\"";
-        return false;
-    }
-    if (!parseShape(t[2], p.shape)) {
-        error = "unknown shape \"" + t[2] + "\"";
         return false;
     }
     bool borderWidthGiven = false;
@@ -210,6 +224,8 @@ bool parsePictureLine(const std::string& line, PictureSpec& p, std::string& erro
             ok = parseColor(value, p.glyphColor);
         } else if (key == "outline") {
             ok = parseColor(value, p.outline);
+        } else if (key == "fontsize") {
+            ok = parseFloat(value, 4, 512, p.fontSize);
         } else {
             error = "unknown key \"" + key + "\"";
             return false;
@@ -234,6 +250,10 @@ bool parsePictureLine(const std::string& line, PictureSpec& p, std::string& erro
             error = "more characters than glyph cells";
             return false;
         }
+    }
+    if (p.shape == Shape::BitmapFont && (p.fontSize == 0 || p.chars.empty())) {
+        error = "a bmfont needs fontsize=N and chars=...";
+        return false;
     }
     if (2 * p.corner > std::min(p.width, p.height)) {
         error = "corner radius larger than half the picture";

@@ -11,11 +11,11 @@
 
 namespace pictures {
 
-enum class Shape { Rect, Rounded, Circle, Star, Triangle, Frame, Charmap };
+enum class Shape { Rect, Rounded, Circle, Star, Triangle, Frame, Charmap, BitmapFont };
 enum class Direction { Up, Down, Left, Right };
 
 struct PictureSpec {
-    std::string name;  // relative path under the output folder
+    std::string name;  // relative path under the output folder (a .fnt for bitmap fonts)
     int width = 0;
     int height = 0;
     Shape shape = Shape::Rect;
@@ -33,9 +33,10 @@ struct PictureSpec {
     Direction direction = Direction::Down;     // triangle: where the tip points
     int glyphWidth = 0;                        // charmap cell
     int glyphHeight = 0;
-    std::u32string chars;                      // charmap: characters in cell order
+    std::u32string chars;                      // charmap: characters in cell order; bmfont: the set
     engine::Color4B glyphColor{255, 255, 255, 255};
-    engine::Color4B outline{0, 0, 0, 0};       // charmap: a=0: no outline
+    engine::Color4B outline{0, 0, 0, 0};       // charmap, bmfont: a=0: no outline
+    float fontSize = 0;                        // bmfont: glyph size in points
     int line = 0;                              // manifest line number
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -135,6 +137,17 @@ private:
     std::vector<RGBA> _px;
 };
 
+int outlinePad(const PictureSpec& s, int cellHeight) { return s.outline.a > 0 ? std::max(1, cellHeight / 18) : 0; }
+
+void drawOutlined(Canvas& canvas, const engine::GlyphBitmap& g, int x0, int y0, int pad, const PictureSpec& s) {
+    for (int dy = -pad; dy <= pad; ++dy) {
+        for (int dx = -pad; dx <= pad; ++dx) {
+            if (dx != 0 || dy != 0) canvas.blendCoverage(g, x0 + dx, y0 + dy, toRGBA(s.outline));
+        }
+    }
+    canvas.blendCoverage(g, x0, y0, toRGBA(s.glyphColor));
+}
+
 void paintShape(const PictureSpec& s, Canvas& canvas) {
     const float hw = s.width / 2.f, hh = s.height / 2.f;
     const RGBA fill = toRGBA(s.fill), bottom = s.gradient.a > 0 ? toRGBA(s.gradient) : fill;
@@ -219,8 +232,7 @@ Ink inkOf(const engine::GlyphBitmap& g) { return {g.left, g.left + g.width, g.to
 void paintCharmap(const PictureSpec& s, engine::Font* font, Canvas& canvas) {
     if (!font) return;
     const int cols = s.width / s.glyphWidth;
-    const bool outlined = s.outline.a > 0;
-    const int pad = outlined ? std::max(1, s.glyphHeight / 18) : 0;
+    const int pad = outlinePad(s, s.glyphHeight);
     // One size for the whole set, as large as lets every glyph fit its cell.
     float size = static_cast<float>(s.glyphHeight);
     for (int pass = 0; pass < 2; ++pass) {
@@ -252,23 +264,109 @@ void paintCharmap(const PictureSpec& s, engine::Font* font, Canvas& canvas) {
         const int cellY = static_cast<int>(i / cols) * s.glyphHeight;
         const int x0 = cellX + (s.glyphWidth - g->width) / 2;
         const int y0 = cellY + (s.glyphHeight - inkH) / 2 + (top - g->top);
-        if (outlined) {
-            for (int dy = -pad; dy <= pad; ++dy) {
-                for (int dx = -pad; dx <= pad; ++dx) {
-                    if (dx != 0 || dy != 0) canvas.blendCoverage(*g, x0 + dx, y0 + dy, toRGBA(s.outline));
-                }
-            }
-        }
-        canvas.blendCoverage(*g, x0, y0, toRGBA(s.glyphColor));
+        drawOutlined(canvas, *g, x0, y0, pad, s);
     }
 }
 
 }  // namespace
 
+std::string bitmapFontPictureName(const std::string& fntName) {
+    const auto dot = fntName.find_last_of('.');
+    return (dot == std::string::npos ? fntName : fntName.substr(0, dot)) + ".png";
+}
+
+bool renderBitmapFont(const PictureSpec& s, engine::Font* font, const std::string& pictureFile, BitmapFontSheet& out,
+                      std::string& error) {
+    if (!font) {
+        error = "no font to draw with";
+        return false;
+    }
+    if (s.width <= 0 || s.height <= 0 || s.width > engine::Image::kMaxSide || s.height > engine::Image::kMaxSide) {
+        error = "unusable sheet size";
+        return false;
+    }
+    const float size = s.fontSize;
+    const int lineHeight = static_cast<int>(std::ceil(font->lineHeight(size)));
+    const int base = static_cast<int>(std::lround(font->ascender(size)));
+    const int pad = outlinePad(s, lineHeight);
+    constexpr int kSpacing = 1;  // clear pixels between glyphs and at the sheet's edges
+
+    std::u32string set;
+    for (char32_t c : s.chars) {
+        if (set.find(c) == std::u32string::npos) set.push_back(c);
+    }
+
+    Canvas canvas(s.width, s.height);
+    std::string chars;
+    int x = kSpacing, y = kSpacing, rowHeight = 0;
+    char line[256];
+    for (char32_t c : set) {
+        auto g = font->getGlyph(c, size);
+        const int advance = static_cast<int>(std::lround(font->advance(c, size)));
+        if (g->coverage.empty()) {
+            std::snprintf(line, sizeof line,
+                          "char id=%u x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15\n",
+                          static_cast<unsigned>(c), advance);
+            chars += line;
+            continue;
+        }
+        const int w = g->width + 2 * pad, h = g->height + 2 * pad;
+        if (x + w + kSpacing > s.width) {
+            x = kSpacing;
+            y += rowHeight + kSpacing;
+            rowHeight = 0;
+        }
+        if (x + w + kSpacing > s.width || y + h + kSpacing > s.height) {
+            error = "the glyphs do not fit a " + std::to_string(s.width) + "x" + std::to_string(s.height) + " sheet";
+            return false;
+        }
+        drawOutlined(canvas, *g, x + pad, y + pad, pad, s);
+        std::snprintf(line, sizeof line,
+                      "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+                      static_cast<unsigned>(c), x, y, w, h, g->left - pad, base - g->top - pad, advance);
+        chars += line;
+        x += w + kSpacing;
+        rowHeight = std::max(rowHeight, h);
+    }
+
+    std::string kernings;
+    int kerningCount = 0;
+    for (char32_t a : set) {
+        for (char32_t b : set) {
+            const int amount = static_cast<int>(std::lround(font->kerning(a, b, size)));
+            if (amount == 0) continue;
+            std::snprintf(line, sizeof line, "kerning first=%u second=%u amount=%d\n", static_cast<unsigned>(a),
+                          static_cast<unsigned>(b), amount);
+            kernings += line;
+            ++kerningCount;
+        }
+    }
+
+    std::string fnt;
+    fnt += "info face=\"" + font->getFamilyName() + "\" size=" + std::to_string(static_cast<int>(std::lround(size))) +
+           " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
+    std::snprintf(line, sizeof line, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", lineHeight,
+                  base, s.width, s.height);
+    fnt += line;
+    fnt += "page id=0 file=\"" + pictureFile + "\"\n";
+    fnt += "chars count=" + std::to_string(set.size()) + "\n" + chars;
+    if (kerningCount > 0) fnt += "kernings count=" + std::to_string(kerningCount) + "\n" + kernings;
+
+    out.picture = canvas.toImage();
+    out.fnt = std::move(fnt);
+    return true;
+}
+
 engine::RefPtr<engine::Image> renderPicture(const PictureSpec& spec, engine::Font* font) {
     if (spec.width <= 0 || spec.height <= 0 || spec.width > engine::Image::kMaxSide ||
         spec.height > engine::Image::kMaxSide) {
         return {};
+    }
+    if (spec.shape == Shape::BitmapFont) {
+        BitmapFontSheet sheet;
+        std::string error;
+        if (!renderBitmapFont(spec, font, bitmapFontPictureName(spec.name), sheet, error)) return {};
+        return sheet.picture;
     }
     Canvas canvas(spec.width, spec.height);
     if (spec.shape == Shape::Charmap) {
@@ -291,6 +389,24 @@ bool writePicture(const PictureSpec& spec, engine::Font* font, const std::string
     if (ec) {
         engine::log("make_pictures: cannot create \"%s\": %s", path.parent_path().c_str(), ec.message().c_str());
         return false;
+    }
+    if (spec.shape == Shape::BitmapFont) {
+        const std::string pictureName = bitmapFontPictureName(spec.name);
+        const std::string pictureFile = fs::path(pictureName).filename().string();
+        BitmapFontSheet sheet;
+        std::string error;
+        if (!renderBitmapFont(spec, font, pictureFile, sheet, error)) {
+            engine::log("make_pictures: cannot draw the bitmap font \"%s\": %s", spec.name.c_str(), error.c_str());
+            return false;
+        }
+        if (!sheet.picture->saveToFile((fs::path(outDir) / pictureName).string())) return false;
+        std::ofstream fnt(path, std::ios::binary | std::ios::trunc);
+        fnt << sheet.fnt;
+        if (!fnt.flush()) {
+            engine::log("make_pictures: cannot write \"%s\"", path.c_str());
+            return false;
+        }
+        return true;
     }
     auto image = renderPicture(spec, font);
     if (!image) {
