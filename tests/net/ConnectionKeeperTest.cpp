@@ -13,6 +13,7 @@
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/scene/Label.h"
 #include "net/CGameNetBean.h"
 #include "net/MEntries.h"
 #include "net/NetNode.h"
@@ -178,7 +179,11 @@ TEST_F(ConnectionKeeperTest, WithoutALoginNothingConnects) {
     h().step(1);
     ASSERT_NE(NetNode::existing(), nullptr);
     EXPECT_EQ(NetNode::existing()->getChildrenCount(), 1u);  // the toast, drawn over every scene
-    EXPECT_TRUE(h().logContains("温馨提示：当前没有登录哦！"));
+    EXPECT_EQ(h().findAll([](engine::Node* n) {
+                     auto* label = dynamic_cast<engine::Label*>(n);
+                     return label && label->getString() == "温馨提示：当前没有登录哦！";
+                 }).size(),
+              1u);
     SocketSend::instance()->useItemById(2);
     h().advance(40.0f);
     EXPECT_EQ(bean()->getStatus(), NET_IDLE);
