@@ -116,6 +116,11 @@ void Peer::send(const std::string& bytes) {
 
 bool Peer::pump() {
     if (_fd < 0) return false;
+    while (!_outbox.empty()) {
+        const ssize_t n = ::send(_fd, _outbox.data(), _outbox.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        _outbox.erase(0, static_cast<std::size_t>(n));
+    }
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::recv(_fd, chunk, sizeof chunk, 0);

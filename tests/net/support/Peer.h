@@ -51,6 +51,9 @@ public:
     int fd() const { return _fd; }
 
     void send(const std::string& bytes);
+    // Queues bytes that pump() sends as the client takes them.
+    void post(const std::string& bytes) { _outbox += bytes; }
+    bool outboxEmpty() const { return _outbox.empty(); }
     // Reads what has arrived; false once the client has closed (EOF or error).
     bool pump();
     bool clientClosed() const { return _eof; }
@@ -74,6 +77,7 @@ private:
     int _port = 0;
     bool _eof = false;
     std::string _buffer;
+    std::string _outbox;
     std::size_t _received = 0;
     std::vector<Frame> _frames;
 };
