@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -278,6 +281,37 @@ TEST_F(NetBeanTest, AHookThatClosesOrReconnectsStopsTheFramingLoop) {
         ASSERT_TRUE(waitFor([&] { return bean.frames.size() == 2; }, [&] { bean.drive(); }));
         EXPECT_EQ(bean.frames.back(), second);
     }
+}
+
+// Readiness is asked with poll, so a descriptor number beyond what a
+// select set holds works like any other.
+TEST_F(NetBeanTest, ASocketNumberedBeyondTheSelectLimitWorks) {
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t wanted = FD_SETSIZE + 64;
+    if (limit.rlim_cur < wanted) {
+        if (limit.rlim_max < wanted) GTEST_SKIP() << "the descriptor limit is too low";
+        rlimit raised = limit;
+        raised.rlim_cur = wanted;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+    }
+    Peer peer;
+    std::vector<int> fillers;
+    const int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (int fd = ::dup(devnull); fd >= 0 && fd < FD_SETSIZE + 8; fd = ::dup(devnull)) fillers.push_back(fd);
+    RecordingBean bean;
+    connect(bean, peer);
+    EXPECT_GE(bean.getSocket().fd(), FD_SETSIZE);
+    const std::string frame = rawFrame(0, 0, 4, "high");
+    peer.send(frame);
+    ASSERT_TRUE(settle(bean, frame.size()));
+    EXPECT_EQ(bean.frames, std::vector<std::string>{frame});
+    bean.write(reinterpret_cast<const std::uint8_t*>(frame.data()), static_cast<int>(frame.size()));
+    ASSERT_TRUE(waitFor([&] { return peer.frames().size() == 1; }, [&] { peer.pump(); }));
+    bean.close();
+    for (int fd : fillers) ::close(fd);
+    ::close(devnull);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
