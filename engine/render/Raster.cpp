@@ -1,8 +1,11 @@
 #include "engine/render/Raster.h"
 
+#include "engine/render/RasterKernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace engine {
 namespace raster {
@@ -39,6 +42,8 @@ bool mapTriangle(Paint& paint, const Vec2 p[3], const Vec2 s[3]) {
 
 namespace {
 
+using kernel::Px;
+
 // --- samplers: one premultiplied source pixel per call, left to right ---------------
 
 enum class Tint : uint8_t { NONE, UNIFORM, FULL };
@@ -60,12 +65,9 @@ struct TintWeights {
     }
 };
 
-template <Tint T>
-inline uint32_t applyTint(uint32_t p, const uint32_t w[4]) {
-    if constexpr (T == Tint::NONE) return p;
-    if constexpr (T == Tint::UNIFORM) return scale(p, w[0]);
-    return modulate(p, w);
-}
+// Clamps by value (std::min and std::max return references, which keeps
+// sampler state in memory).
+RASTER_INLINE int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Fixed point 16.16 of a source coordinate, kept inside int32 range.
 inline int32_t fixed(double v) {
@@ -86,7 +88,7 @@ struct SpanJob {
     // Bilinear: sample point minus half a pixel, clamped to [min, max] (16.16).
     int32_t umin, umax, vmin, vmax;
     int32_t du, dv;  // per target pixel along x (16.16)
-    // Nearest: source index step per target pixel along x, and the offsets.
+    // Nearest: source index step per target pixel along x.
     long stepIndex;
 };
 
@@ -98,20 +100,40 @@ inline void startPoint(const SpanJob& job, int x, int row, double& u, double& v)
     v = p.vx * cx + p.vy * cy + p.v0 - 0.5;
 }
 
-struct SolidSampler {
-    static constexpr bool kExact = false;
-    uint32_t c;
-    SolidSampler(const SpanJob& job, int, int) : c(job.color) {}
-    uint32_t next() { return c; }
+// The tint step of a sampler.
+template <Tint T>
+struct Tinter {
+    explicit Tinter(const TintWeights&) {}
+    RASTER_INLINE Px operator()(Px p) const { return p; }
+};
+template <>
+struct Tinter<Tint::UNIFORM> {
+    decltype(kernel::splat(0)) w;
+    explicit Tinter(const TintWeights& t) : w(kernel::splat(t.w[0])) {}
+    RASTER_INLINE Px operator()(Px p) const { return kernel::mul(p, w); }
+};
+template <>
+struct Tinter<Tint::FULL> {
+    decltype(kernel::weights(nullptr)) w;
+    explicit Tinter(const TintWeights& t) : w(kernel::weights(t.w)) {}
+    RASTER_INLINE Px operator()(Px p) const { return kernel::mul(p, w); }
 };
 
+struct SolidSampler {
+    static constexpr bool kExact = false;
+    Px c;
+    SolidSampler(const SpanJob& job, int, int) : c(kernel::load(job.color)) {}
+    RASTER_INLINE Px next() { return c; }
+};
+
+// Bilinear sampling of an RGBA picture whose source row turns with the span.
 template <Tint T>
 struct BilinearSampler {
     static constexpr bool kExact = false;
     const uint32_t* tex;
     int stride, maxX, maxY;
     int32_t u, v, du, dv, umin, umax, vmin, vmax;
-    const uint32_t* w;
+    Tinter<T> tint;
 
     BilinearSampler(const SpanJob& job, int x, int row)
         : tex(job.paint->texels),
@@ -124,32 +146,79 @@ struct BilinearSampler {
           umax(job.umax),
           vmin(job.vmin),
           vmax(job.vmax),
-          w(job.tint.w) {
+          tint(job.tint) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
         u = fixed(fu);
         v = fixed(fv);
     }
 
-    uint32_t next() {
-        const int32_t cu = std::min(std::max(u, umin), umax);
-        const int32_t cv = std::min(std::max(v, vmin), vmax);
+    RASTER_INLINE Px next() {
+        const int32_t cu = clampTo(u, umin, umax), cv = clampTo(v, vmin, vmax);
         u += du;
         v += dv;
         const int x = cu >> 16, y = cv >> 16;
-        const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF, fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
         const uint32_t* r0 = tex + static_cast<long>(y) * stride;
         const uint32_t* r1 = y < maxY ? r0 + stride : r0;
-        const int x1 = x < maxX ? x + 1 : x;
-        uint32_t p;
-        if ((fx | fy) == 0) {
-            p = r0[x];
+        const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF, fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
+        return tint(kernel::bilinear(r0, r1, x, x < maxX, kernel::rowWeights(fy), fx));
+    }
+};
+
+// The texels of one source row, blended once with the row below for a
+// whole span (spans of pictures that are not turned keep one source row).
+struct RowCache {
+    alignas(16) uint32_t texels[8192 + 8];
+};
+RowCache& rowCache() {
+    thread_local RowCache cache;
+    return cache;
+}
+
+// Bilinear sampling along one source row: the vertical blend is done for
+// the span's columns first, then each pixel blends two of them.
+template <Tint T>
+struct RowSampler {
+    static constexpr bool kExact = false;
+    const uint32_t* row;  // column `first` is row[0]
+    int first, maxX;
+    int32_t u, du, umin, umax;
+    Tinter<T> tint;
+
+    RowSampler(const SpanJob& job, int x0, int rowIndex, int x1)
+        : maxX(job.paint->clamp.x1 - 1), du(job.du), umin(job.umin), umax(job.umax), tint(job.tint) {
+        const Paint& p = *job.paint;
+        double fu, fv;
+        startPoint(job, x0, rowIndex, fu, fv);
+        u = fixed(fu);
+        const int32_t cv = clampTo(fixed(fv), job.vmin, job.vmax);
+        const int64_t end = static_cast<int64_t>(u) + static_cast<int64_t>(du) * (x1 - 1 - x0);
+        const auto uEnd = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(end, INT32_MIN), INT32_MAX));
+        const int32_t a = clampTo(std::min(u, uEnd), umin, umax), b = clampTo(std::max(u, uEnd), umin, umax);
+        first = a >> 16;
+        const int last = std::min((b >> 16) + 1, maxX);
+        const int y = cv >> 16;
+        const uint32_t* r0 = p.texels + static_cast<long>(y) * p.sourceWidth + first;
+        const uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
+        const int count = last - first + 1;
+        uint32_t* out = rowCache().texels;
+        if (fy == 0 || y >= p.clamp.y1 - 1) {
+            std::memcpy(out, r0, static_cast<size_t>(count) * 4);
         } else {
-            const uint64_t top = lerpExpanded(expand(r0[x]), expand(r0[x1]), fx);
-            const uint64_t bottom = lerpExpanded(expand(r1[x]), expand(r1[x1]), fx);
-            p = compact(lerpExpanded(top, bottom, fy));
+            kernel::blendRows(r0, r0 + p.sourceWidth, fy, out, count);
         }
-        return applyTint<T>(p, w);
+        // One more column, so that every pixel reads a pair; past the last
+        // column the second one's weight is 0.
+        out[count] = out[count - 1];
+        row = out;
+    }
+
+    RASTER_INLINE Px next() {
+        const int32_t cu = clampTo(u, umin, umax);
+        u += du;
+        const int x = cu >> 16;
+        const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF;
+        return tint(kernel::linear(row, x - first, true, fx));
     }
 };
 
@@ -166,23 +235,24 @@ inline bool spanInsideClamp(const SpanJob& job, int row, int x0, int x1) {
     return true;
 }
 
+// A plain copy, for pictures that land pixel for pixel.
 template <Tint T>
 struct NearestSampler {
     static constexpr bool kExact = true;
     using Fallback = BilinearSampler<T>;
     const uint32_t* p;
     long step;
-    const uint32_t* w;
-    NearestSampler(const SpanJob& job, int x, int row) : step(job.stepIndex), w(job.tint.w) {
+    Tinter<T> tint;
+    NearestSampler(const SpanJob& job, int x, int row) : step(job.stepIndex), tint(job.tint) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
         const long sx = std::lround(fu), sy = std::lround(fv);
         p = job.paint->texels + sy * job.paint->sourceWidth + sx;
     }
-    uint32_t next() {
+    RASTER_INLINE Px next() {
         const uint32_t s = *p;
         p += step;
-        return applyTint<T>(s, w);
+        return tint(kernel::load(s));
     }
 };
 
@@ -191,7 +261,7 @@ struct CoverageBilinearSampler {
     const uint8_t* cov;
     int stride, maxX, maxY;
     int32_t u, v, du, dv, umin, umax, vmin, vmax;
-    uint32_t color;
+    Px color;
 
     CoverageBilinearSampler(const SpanJob& job, int x, int row)
         : cov(job.paint->coverage),
@@ -204,16 +274,16 @@ struct CoverageBilinearSampler {
           umax(job.umax),
           vmin(job.vmin),
           vmax(job.vmax),
-          color(job.color) {
+          color(kernel::load(job.color)) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
         u = fixed(fu);
         v = fixed(fv);
     }
 
-    uint32_t next() {
-        const int32_t cu = std::min(std::max(u, umin), umax);
-        const int32_t cv = std::min(std::max(v, vmin), vmax);
+    RASTER_INLINE Px next() {
+        const int32_t cu = clampTo(u, umin, umax);
+        const int32_t cv = clampTo(v, vmin, vmax);
         u += du;
         v += dv;
         const int x = cu >> 16, y = cv >> 16;
@@ -224,7 +294,7 @@ struct CoverageBilinearSampler {
         const uint32_t top = r0[x] * (256 - fx) + r0[x1] * fx;
         const uint32_t bottom = r1[x] * (256 - fx) + r1[x1] * fx;
         const uint32_t c = (top * (256 - fy) + bottom * fy) >> 16;
-        return c == 0 ? 0 : scale(color, weightOf(c));
+        return c == 0 ? kernel::zero() : kernel::mul(color, kernel::splat(weightOf(c)));
     }
 };
 
@@ -233,21 +303,30 @@ struct CoverageNearestSampler {
     using Fallback = CoverageBilinearSampler;
     const uint8_t* p;
     long step;
-    uint32_t color;
-    CoverageNearestSampler(const SpanJob& job, int x, int row) : step(job.stepIndex), color(job.color) {
+    Px color;
+    CoverageNearestSampler(const SpanJob& job, int x, int row) : step(job.stepIndex), color(kernel::load(job.color)) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
         const long sx = std::lround(fu), sy = std::lround(fv);
         p = job.paint->coverage + sy * job.paint->sourceWidth + sx;
     }
-    uint32_t next() {
+    RASTER_INLINE Px next() {
         const uint32_t c = *p;
         p += step;
-        return c == 0 ? 0 : scale(color, weightOf(c));
+        return c == 0 ? kernel::zero() : kernel::mul(color, kernel::splat(weightOf(c)));
     }
 };
 
 // --- spans ----------------------------------------------------------------------------
+
+template <class S>
+RASTER_INLINE S makeSampler(const SpanJob& job, int x0, int row, int x1) {
+    if constexpr (std::is_constructible<S, const SpanJob&, int, int, int>::value) {
+        return S(job, x0, row, x1);
+    } else {
+        return S(job, x0, row);
+    }
+}
 
 template <class S, BlendMode B, bool Masked>
 void paintSpan(const SpanJob& job, int row, int x0, int x1) {
@@ -260,26 +339,26 @@ void paintSpan(const SpanJob& job, int row, int x0, int x1) {
     const Target& t = *job.target;
     const long offset = static_cast<long>(row) * t.width;
     uint32_t* dst = t.pixels + offset;
-    S sampler(job, x0, row);
     if constexpr (std::is_same<S, SolidSampler>::value && B == BlendMode::REPLACE && !Masked) {
         std::fill(dst + x0, dst + x1, job.color);
         return;
     }
+    S sampler = makeSampler<S>(job, x0, row, x1);
     const uint8_t* mask = Masked ? t.mask + offset : nullptr;
     for (int x = x0; x < x1; ++x) {
-        uint32_t s = sampler.next();
+        Px s = sampler.next();
         if constexpr (Masked) {
             const uint32_t m = mask[x];
             if (m == 0) continue;
             if (m != 255) {
                 if constexpr (B == BlendMode::REPLACE) {
-                    dst[x] = compact(lerpExpanded(expand(dst[x]), expand(s), weightOf(m)));
+                    dst[x] = kernel::store(kernel::lerp(kernel::load(dst[x]), s, weightOf(m)));
                     continue;
                 }
-                s = scale(s, weightOf(m));
+                s = kernel::mul(s, kernel::splat(weightOf(m)));
             }
         }
-        dst[x] = blend<B>(dst[x], s);
+        dst[x] = kernel::blendInto<B>(dst[x], s);
     }
 }
 
@@ -294,13 +373,13 @@ void stencilSpan(const SpanJob& job, int row, int x0, int x1) {
         stencilSpan<typename S::Fallback>(job, row, x0, x1);
         return;
     } else {
-        S sampler(job, x0, row);
+        S sampler = makeSampler<S>(job, x0, row, x1);
         for (int x = x0; x < x1; ++x) {
-            if (alphaOf(sampler.next()) > t.stencilAlphaRef) out[x] = 255;
+            if (kernel::alpha(sampler.next()) > t.stencilAlphaRef) out[x] = 255;
         }
     }
     PixelRect& dirty = *t.stencilDirty;
-    dirty = dirty.unite(PixelRect{x0, row, x1, row + 1});
+    dirty = dirty.unite(PixelRect{x0, row, x1 + 0, row + 1});
 }
 
 template <class S, BlendMode B>
@@ -325,17 +404,22 @@ SpanFn pickSpan(const Target& target, BlendMode blend) {
     return pickMasked<S, BlendMode::NORMAL>(masked);
 }
 
-template <template <Tint> class S>
-SpanFn pickTinted(const Target& target, BlendMode blend, Tint tint) {
+template <Tint T>
+SpanFn pickSampler(const Target& target, BlendMode blend, bool exact, bool aligned) {
+    if (exact) return pickSpan<NearestSampler<T>>(target, blend);
+    return aligned ? pickSpan<RowSampler<T>>(target, blend) : pickSpan<BilinearSampler<T>>(target, blend);
+}
+
+SpanFn pickTinted(const Target& target, BlendMode blend, Tint tint, bool exact, bool aligned) {
     switch (tint) {
         case Tint::NONE:
-            return pickSpan<S<Tint::NONE>>(target, blend);
+            return pickSampler<Tint::NONE>(target, blend, exact, aligned);
         case Tint::UNIFORM:
-            return pickSpan<S<Tint::UNIFORM>>(target, blend);
+            return pickSampler<Tint::UNIFORM>(target, blend, exact, aligned);
         case Tint::FULL:
             break;
     }
-    return pickSpan<S<Tint::FULL>>(target, blend);
+    return pickSampler<Tint::FULL>(target, blend, exact, aligned);
 }
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
@@ -388,8 +472,7 @@ bool prepare(SpanJob& job, const Target& target, const Paint& paint) {
     }
     job.tint = TintWeights(paint.color);
     if (paint.color == 0 && !target.stencil && blend != BlendMode::REPLACE) return false;
-    job.fn = exact ? pickTinted<NearestSampler>(target, blend, job.tint.mode)
-                   : pickTinted<BilinearSampler>(target, blend, job.tint.mode);
+    job.fn = pickTinted(target, blend, job.tint.mode, exact, job.dv == 0);
     return true;
 }
 
