@@ -7,6 +7,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
@@ -202,16 +203,30 @@ void Director::mainLoop(float dt) {
 
     if (_nextScene) setNextScene();
 
+    drawScene(_renderer);
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    if (renderer == _renderer) return;
+    safeRetain(renderer);
+    safeRelease(_renderer);
+    _renderer = renderer;
+}
+
+void Director::drawScene(Renderer* renderer) {
+    RefPtr<Renderer> keep(renderer);
+    if (renderer) renderer->beginFrame(Color4B::BLACK);
     if (_runningScene) {
         RefPtr<Scene> scene(_runningScene);
-        scene->visit(nullptr, AffineTransform::IDENTITY, 0);
+        scene->visit(renderer, AffineTransform::IDENTITY, 0);
     }
     if (_notificationNode) {
         // The node may replace itself while it is visited.
         RefPtr<Node> node(_notificationNode);
-        node->visit(nullptr, AffineTransform::IDENTITY, 0);
+        node->visit(renderer, AffineTransform::IDENTITY, 0);
     }
-    AutoreleasePool::getInstance()->clear();
+    if (renderer) renderer->endFrame();
 }
 
 void Director::reset() {
@@ -228,6 +243,7 @@ void Director::reset() {
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();
     setOpenGLView(nullptr);
+    setRenderer(nullptr);
     _sendCleanupToScene = false;
     _displayStats = false;
     _animationInterval = 1.0 / 60;

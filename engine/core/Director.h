@@ -6,7 +6,9 @@
 //   -> pending scene change -> visit the running scene
 //   -> visit the notification node -> drain the autorelease pool.
 // Scene changes requested during a frame take effect at the next frame's
-// scene-change step.
+// scene-change step. With a renderer installed the visits draw a frame
+// (cleared to black, the notification node over the scene); without one
+// they draw nothing.
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
@@ -18,6 +20,7 @@ class ActionManager;
 class EventDispatcher;
 class GLView;
 class Node;
+class Renderer;
 class Scene;
 class Scheduler;
 
@@ -60,6 +63,14 @@ public:
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
 
+    // Retained; null goes back to visits that draw nothing.
+    void setRenderer(Renderer* renderer);
+    Renderer* getRenderer() const { return _renderer; }
+    // The frame's drawing step on its own: visits the running scene and the
+    // notification node with `renderer` (which may be null), framed by its
+    // beginFrame and endFrame.
+    void drawScene(Renderer* renderer);
+
     // At the next frame the scenes are exited, cleaned up and released.
     void end() { _purgeNextLoop = true; }
     bool isEnded() const { return _ended; }
@@ -91,6 +102,7 @@ private:
     Vector<Scene*> _scenesStack;
     bool _sendCleanupToScene = false;
     Node* _notificationNode = nullptr;
+    Renderer* _renderer = nullptr;
 
     bool _purgeNextLoop = false;
     bool _ended = false;

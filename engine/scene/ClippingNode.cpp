@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Make.h"
 
 namespace engine {
@@ -68,14 +69,18 @@ void ClippingNode::cleanup() {
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
-    // The mask first, then the content it clips.
+    // The mask first, then the content it clips. No stencil marks nothing:
+    // the content shows only when inverted.
+    if (renderer) renderer->beginStencil(_alphaThreshold, _inverted);
     if (_stencil) {
         RefPtr<Node> stencil = _stencil;
         stencil->visit(renderer, transform, parentFlags | STENCIL_VISIT);
     }
+    if (renderer) renderer->endStencil();
     visitChildren(renderer, transform, parentFlags, true);
     draw(renderer, transform, parentFlags);
     visitChildren(renderer, transform, parentFlags, false);
+    if (renderer) renderer->popStencil();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Make.h"
 
 namespace engine {
@@ -208,6 +209,54 @@ Rect DrawNode::getPrimitivesBounds() const {
         }
     }
     return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect::ZERO;
+}
+
+void DrawNode::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer) return;
+    const float opacity = getDisplayedOpacity() / 255.0f;
+    auto faded = [opacity](Color4F c) {
+        c.a *= opacity;
+        return c;
+    };
+    for (const DrawPrimitive& p : _primitives) {
+        if (p.points.empty()) continue;
+        const Color4F color = faded(p.color);
+        switch (p.kind) {
+            case DrawPrimitive::Kind::DOT:
+                renderer->drawDot(p.points[0], p.width, transform, color, _blend);
+                break;
+            case DrawPrimitive::Kind::POINT: {
+                const float h = p.width / 2;
+                const Vec2& c = p.points[0];
+                const Vec2 square[4] = {Vec2(c.x - h, c.y - h), Vec2(c.x + h, c.y - h), Vec2(c.x + h, c.y + h),
+                                        Vec2(c.x - h, c.y + h)};
+                renderer->fillPolygon(square, 4, transform, color, true, _blend);
+                break;
+            }
+            case DrawPrimitive::Kind::LINE:
+                if (p.points.size() >= 2) {
+                    renderer->strokeSegment(p.points[0], p.points[1], p.width / 2, false, transform, color, _blend);
+                }
+                break;
+            case DrawPrimitive::Kind::SEGMENT:
+                if (p.points.size() >= 2) {
+                    renderer->strokeSegment(p.points[0], p.points[1], p.width, true, transform, color, _blend);
+                }
+                break;
+            case DrawPrimitive::Kind::POLYLINE:
+                renderer->strokePolyline(p.points.data(), static_cast<int>(p.points.size()), p.closed, p.width,
+                                         transform, color, _blend);
+                break;
+            case DrawPrimitive::Kind::POLYGON:
+                renderer->fillPolygon(p.points.data(), static_cast<int>(p.points.size()), transform, color, true,
+                                      _blend);
+                if (p.width > 0 && p.borderColor.a > 0) {
+                    renderer->strokePolyline(p.points.data(), static_cast<int>(p.points.size()), true, p.width,
+                                             transform, faded(p.borderColor), _blend);
+                }
+                break;
+        }
+    }
 }
 
 }  // namespace engine

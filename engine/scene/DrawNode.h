@@ -81,6 +81,8 @@ public:
     void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
     const BlendFunc& getBlendFunc() const { return _blend; }
 
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
 private:
     bool checkPoints(const Vec2* points, int count, int least, const char* what) const;
     void add(DrawPrimitive primitive) { _primitives.push_back(std::move(primitive)); }

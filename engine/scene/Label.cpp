@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Utf8.h"
 #include "engine/storage/FileUtils.h"
@@ -529,5 +530,43 @@ void Label::enableGlow(const Color4B& glowColor) {
 }
 
 void Label::disableEffect() { _effects = LabelEffects(); }
+
+// --- drawing -----------------------------------------------------------------------
+
+void Label::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer || _quads.empty()) return;
+    const uint8_t opacity = getDisplayedOpacity();
+    // Every glyph moved by `offset`, in `color` when one is given.
+    auto glyphs = [&](const Vec2& offset, const Color4B* color) {
+        for (const LabelGlyphQuad& q : _quads) {
+            const Rect d(q.destination.origin + offset, q.destination.size);
+            const Color4B& c = color ? *color : q.color;
+            if (q.coverage) {
+                renderer->drawCoverageGlyph(*q.coverage, q.source, d, transform, c);
+            } else if (q.texture) {
+                renderer->drawTextureRect(q.texture, q.source, d, transform, c, BlendFunc::ALPHA_PREMULTIPLIED);
+            }
+        }
+    };
+    if (_effects.shadow) {
+        Color4B c = _effects.shadowColor;
+        c.a = scale255(c.a, opacity);
+        glyphs(Vec2(_effects.shadowOffset.width, _effects.shadowOffset.height), &c);
+    }
+    const bool ownGlyphs = _type == LabelType::SYSTEM_FONT || _type == LabelType::TTF;
+    if ((_effects.outline || _effects.glow) && ownGlyphs) {
+        // Eight copies around the glyph make the outline (a soft one for glow).
+        Color4B c = _effects.outline ? _effects.outlineColor : _effects.glowColor;
+        c.a = scale255(c.a, opacity);
+        if (!_effects.outline) c.a /= 2;
+        const float r = static_cast<float>(_effects.outline ? _effects.outlineSize : 2);
+        const float k = r * 0.7071f;
+        for (const Vec2& o : {Vec2(r, 0), Vec2(-r, 0), Vec2(0, r), Vec2(0, -r), Vec2(k, k), Vec2(-k, k), Vec2(k, -k),
+                              Vec2(-k, -k)}) {
+            glyphs(o, &c);
+        }
+    }
+    glyphs(Vec2::ZERO, nullptr);
+}
 
 }  // namespace engine

@@ -179,6 +179,9 @@ public:
     const std::vector<LabelGlyphQuad>& getGlyphQuads() const { return _quads; }
     const TextLayoutResult& getLayout() const { return _layout; }
 
+    // Shadow, then outline, then the glyphs.
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
 protected:
     void updateColor() override;
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -44,6 +45,12 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer) return;
+    renderer->fillRect(Rect(Vec2::ZERO, getContentSize()), transform,
+                       Color4B(getDisplayedColor(), getDisplayedOpacity()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
     void changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
     void changeWidth(float width) { setContentSize(Size(width, getContentSize().height)); }
     void changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
+
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 };
 
 }  // namespace engine

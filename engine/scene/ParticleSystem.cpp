@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -269,6 +270,34 @@ Texture2D* ParticleSystem::getDefaultTexture() {
         }
     }
     return cache->addImage(image, kDefaultTextureKey);
+}
+
+void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer || _particles.empty()) return;
+    getQuads(_drawQuads);
+    const float opacity = getDisplayedOpacity() / 255.0f;
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); };
+    Texture2D* texture = _texture.get();
+    for (const Quad& q : _drawQuads) {
+        const Color4B tint(byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a * opacity));
+        if (tint.a == 0 || !(q.size > 0)) continue;
+        // The square's corners around its centre, turned clockwise by the spin.
+        const float h = q.size / 2;
+        const float r = -degreesToRadians(q.rotation);
+        const float c = std::cos(r) * h, s = std::sin(r) * h;
+        const Vec2 right(c, s), up(-s, c);
+        SpriteQuad sq;
+        sq.bl = {q.position - right - up, tint, Vec2(0, 1)};
+        sq.br = {q.position + right - up, tint, Vec2(1, 1)};
+        sq.tl = {q.position - right + up, tint, Vec2(0, 0)};
+        sq.tr = {q.position + right + up, tint, Vec2(1, 0)};
+        if (texture) {
+            renderer->drawTexturedQuad(texture, sq, transform, tint, _blendFunc);
+        } else {
+            const Vec2 corners[4] = {sq.bl.position, sq.br.position, sq.tr.position, sq.tl.position};
+            renderer->fillQuad(corners, transform, tint, _blendFunc);
+        }
+    }
 }
 
 }  // namespace engine

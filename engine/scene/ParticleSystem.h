@@ -216,6 +216,9 @@ public:
     // the presets use.
     static Texture2D* getDefaultTexture();
 
+    // One square per live particle, turned by its spin, in its colour.
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
     ParticleSystem();
 
 private:
@@ -224,6 +227,7 @@ private:
     void applyDefaultBlend();
 
     std::vector<Particle> _particles;
+    std::vector<Quad> _drawQuads;  // reused by draw
     std::mt19937 _rng;
 
     int _totalParticles = 0;

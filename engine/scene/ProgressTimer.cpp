@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Make.h"
 
 namespace engine {
@@ -129,6 +130,26 @@ std::vector<SpriteVertex> ProgressTimer::getTriangles() const {
         out.push_back(vertex(polygon[i + 1]));
     }
     return out;
+}
+
+void ProgressTimer::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer || !_sprite || !_sprite->getTexture()) return;
+    const std::vector<SpriteVertex> triangles = getTriangles();
+    if (triangles.empty()) return;
+    // Sampling stays inside the sprite's own picture.
+    const SpriteQuad q = _sprite->getQuad();
+    float minU = q.bl.texCoord.x, maxU = minU, minV = q.bl.texCoord.y, maxV = minV;
+    for (const SpriteVertex* v : {&q.br, &q.tl, &q.tr}) {
+        minU = std::min(minU, v->texCoord.x), maxU = std::max(maxU, v->texCoord.x);
+        minV = std::min(minV, v->texCoord.y), maxV = std::max(maxV, v->texCoord.y);
+    }
+    const Color3B& sc = _sprite->getDisplayedColor();
+    const Color3B& tc = getDisplayedColor();
+    const Color4B tint(mul(sc.r, tc.r), mul(sc.g, tc.g), mul(sc.b, tc.b),
+                       mul(_sprite->getDisplayedOpacity(), getDisplayedOpacity()));
+    renderer->drawTexturedTriangles(_sprite->getTexture(), triangles.data(), triangles.size(),
+                                    Rect(minU, minV, maxU - minU, maxV - minV), transform, tint,
+                                    _sprite->getBlendFunc());
 }
 
 }  // namespace engine

@@ -48,6 +48,8 @@ public:
     // timer's node space.
     std::vector<SpriteVertex> getTriangles() const;
 
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
 private:
     RefPtr<Sprite> _sprite;
     Type _type = Type::RADIAL;

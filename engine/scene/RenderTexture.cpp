@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Make.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -49,9 +50,18 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
 RenderTexture::~RenderTexture() {
     auto& stack = targets();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    if (_renderer) _renderer->popRenderTarget(_image.get());
 }
 
-void RenderTexture::begin() { targets().push_back(this); }
+void RenderTexture::begin() {
+    targets().push_back(this);
+    // Nested begins on one texture draw into it once.
+    if (_renderer) return;
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        _renderer = renderer;
+        renderer->pushRenderTarget(_image.get());
+    }
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
@@ -65,6 +75,10 @@ void RenderTexture::end() {
         return;
     }
     stack.pop_back();
+    if (_renderer && std::find(stack.begin(), stack.end(), this) == stack.end()) {
+        _renderer->popRenderTarget(_image.get());
+        _renderer.reset();
+    }
     updateTexture();
 }
 
@@ -86,7 +100,9 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     uint8_t* data = _image->getMutableData();
     const std::size_t count = static_cast<std::size_t>(_image->getWidth()) * _image->getHeight();
     for (std::size_t i = 0; i < count; ++i) std::memcpy(data + i * 4, px, 4);
-    updateTexture();
+    // While a renderer draws into the picture it must stay the only owner of
+    // its pixels; end() hands them to the texture.
+    if (!_renderer) updateTexture();
 }
 
 void RenderTexture::updateTexture() {

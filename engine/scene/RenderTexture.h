@@ -8,9 +8,10 @@
 //     auto* snapshot = Sprite::createWithTexture(rt->getSprite()->getTexture());
 //     snapshot->setFlippedY(true);
 // Between begin and end the render texture is the current target: the
-// renderer draws every visit into it instead of the screen. Without a
-// renderer (headless) visits draw nothing and the picture keeps what
-// clearing put there: transparent until cleared with a colour.
+// director's renderer (when one is installed at begin) draws every visit
+// into it instead of the screen; design point (x, y) is its pixel (x, y).
+// Without a renderer (headless) visits draw nothing and the picture keeps
+// what clearing put there: transparent until cleared with a colour.
 //
 // As in GPU render targets, the picture's rows run from its bottom, so a
 // sprite showing it the plain way is upside down; getSprite() is flipped
@@ -21,6 +22,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
@@ -63,6 +65,8 @@ private:
     RefPtr<Image> _image;
     RefPtr<Texture2D> _texture;
     RefPtr<Sprite> _sprite;
+    // The renderer that takes the draws between begin and end.
+    RefPtr<Renderer> _renderer;
 };
 
 }  // namespace engine

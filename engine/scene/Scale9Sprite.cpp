@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Make.h"
 #include "engine/scene/SpriteFrame.h"
@@ -204,6 +205,18 @@ std::vector<SpriteQuad> Scale9Sprite::getQuads() const {
         quads.push_back(makeSpriteQuad(_region, s.source, s.dest, false, false, color));
     }
     return quads;
+}
+
+void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer || !_texture) return;
+    const Color4B tint(getDisplayedColor(), getDisplayedOpacity());
+    for (const Slice& s : _slices) {
+        if (s.source.size.width <= 0 || s.source.size.height <= 0 || s.dest.size.width <= 0 ||
+            s.dest.size.height <= 0)
+            continue;
+        renderer->drawTexturedQuad(_texture.get(), makeSpriteQuad(_region, s.source, s.dest, false, false, tint),
+                                   transform, tint, _blend);
+    }
 }
 
 }  // namespace engine

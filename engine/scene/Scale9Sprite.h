@@ -84,6 +84,8 @@ public:
     // One quad per slice that has an area, in the order of getSlices().
     std::vector<SpriteQuad> getQuads() const;
 
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
 private:
     bool setPicture(Texture2D* texture, const Rect& rect, bool rotated, const Rect& capInsets);
     void clampInsets();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Make.h"
 #include "engine/scene/SpriteFrame.h"
@@ -214,6 +215,19 @@ SpriteQuad Sprite::getQuad() const {
     const bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
     const Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity(), premultiplied);
     return makeSpriteQuad(getTextureRegion(), Rect(Vec2::ZERO, _rect.size), dest, _flippedX, _flippedY, color);
+}
+
+// --- drawing --------------------------------------------------------------------
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer) return;
+    const Color4B tint(getDisplayedColor(), getDisplayedOpacity());
+    if (!_texture) {
+        // No picture: a plain rectangle in the node's colour.
+        renderer->fillRect(Rect(Vec2::ZERO, getContentSize()), transform, tint, _blend);
+        return;
+    }
+    renderer->drawTexturedQuad(_texture.get(), getQuad(), transform, tint, _blend);
 }
 
 }  // namespace engine

@@ -85,6 +85,8 @@ public:
     SpriteQuad getQuad() const;
     TextureRegion getTextureRegion() const;
 
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
 private:
     void chooseBlendFunc();
 

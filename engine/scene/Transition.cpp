@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -150,6 +151,39 @@ void TransitionFadeTR::onEnter() {
 void TransitionFadeTR::update(float dt) {
     _elapsed += dt;
     _progress = _duration > 0 ? static_cast<float>(std::min(1.0, _elapsed / _duration)) : 1.0f;
+}
+
+void TransitionFadeTR::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
+    if (!renderer) {
+        TransitionScene::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    if (!isVisible()) return;
+    _inScene->visit(renderer, parentTransform, parentFlags);
+    renderer->pushLayer();
+    _outScene->visit(renderer, parentTransform, parentFlags);
+    renderer->popLayer();
+
+    // Each tile of the outgoing scene shrinks to its centre during its own
+    // part of the progress; the top-right tile goes first, the bottom-left last.
+    constexpr float kShrinkShare = 0.25f;
+    const float width = static_cast<float>(renderer->getWidth()), height = static_cast<float>(renderer->getHeight());
+    const float tw = width / kTileColumns, th = height / kTileRows;
+    const float steps = static_cast<float>(kTileColumns + kTileRows - 2);
+    for (int row = 0; row < kTileRows; ++row) {  // from the bottom
+        for (int col = 0; col < kTileColumns; ++col) {
+            const float order = static_cast<float>((kTileColumns - 1 - col) + (kTileRows - 1 - row)) / steps;
+            const float start = order * (1 - kShrinkShare);
+            const float local = std::min(1.0f, std::max(0.0f, (_progress - start) / kShrinkShare));
+            const float keep = 1 - local;
+            if (keep <= 0) continue;
+            const Rect tile(static_cast<float>(col) * tw, static_cast<float>(row) * th, tw, th);
+            const Rect shown(tile.getMidX() - tw * keep / 2, tile.getMidY() - th * keep / 2, tw * keep, th * keep);
+            renderer->drawLayer(tile, shown, 255);
+        }
+    }
+    // The transition's own children, over both scenes.
+    Scene::visit(renderer, parentTransform, parentFlags);
 }
 
 }  // namespace engine

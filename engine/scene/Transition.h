@@ -63,6 +63,12 @@ public:
     void onEnter() override;
     float getProgress() const { return _progress; }
     void update(float dt) override;
+    // The incoming scene under the outgoing one, whose tiles shrink away in
+    // order from the top-right corner as the progress grows.
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
+
+    static constexpr int kTileColumns = 12;
+    static constexpr int kTileRows = 16;
 
 private:
     float _progress = 0;

@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/AnimationCache.h"
@@ -58,6 +59,7 @@ Harness::Harness() {
 Harness::~Harness() {
     _touches.clear();
     resetEngine();
+    _renderer.reset();
     _loop.reset();
     setLogSink(std::move(_previousSink));
     if (!_writablePath.empty()) {
@@ -78,6 +80,26 @@ void Harness::resetEngine() {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     AnimationCache::getInstance()->removeAllAnimations();
     TextureCache::getInstance()->removeAllTextures();
+}
+
+Renderer* Harness::renderer() {
+    if (!_renderer) {
+        _renderer = Renderer::create(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    }
+    return _renderer.get();
+}
+
+void Harness::enableRendering() { director()->setRenderer(renderer()); }
+
+RefPtr<Image> Harness::snapshot() {
+    Renderer* r = renderer();
+    director()->drawScene(r);
+    return RefPtr<Image>(r->getFrame());
+}
+
+GoldenResult Harness::expectMatchesGolden(const std::string& name, const GoldenTolerance& tolerance) {
+    RefPtr<Image> frame = snapshot();
+    return matchGolden(*frame, name, tolerance);
 }
 
 SettingsStore* Harness::settings() const { return SettingsStore::getInstance(); }

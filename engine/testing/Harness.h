@@ -27,11 +27,14 @@
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Image.h"
+#include "engine/testing/Golden.h"
 
 namespace engine {
 
 class Director;
 class Node;
+class Renderer;
 class SettingsStore;
 class Scene;
 
@@ -77,6 +80,19 @@ public:
     Node* findByTag(int tag) const;
     std::vector<Node*> findAll(const std::function<bool(Node*)>& predicate) const;
 
+    // --- pictures -----------------------------------------------------------
+    // The harness's renderer (design size), made on first use.
+    Renderer* renderer();
+    // Installs that renderer in the director: from now on every frame draws
+    // (render textures, for one, need this). Frames do not draw otherwise.
+    void enableRendering();
+    // The current tree drawn into a frame (the running scene, then the
+    // notification node), as an image: premultiplied, top row first.
+    RefPtr<Image> snapshot();
+    // The snapshot compared with tests/golden/<name>.png (see Golden.h).
+    GoldenResult expectMatchesGolden(const std::string& name,
+                                     const GoldenTolerance& tolerance = GoldenTolerance());
+
     // --- storage ----------------------------------------------------------
     // The settings store of this harness's writable folder.
     SettingsStore* settings() const;
@@ -95,6 +111,7 @@ private:
     void sendTouch(int code, float x, float y, int id);
 
     std::unique_ptr<HeadlessLoop> _loop;
+    RefPtr<Renderer> _renderer;
     std::map<int, RefPtr<Touch>> _touches;
     LogSink _previousSink;
     mutable std::mutex _logMutex;

@@ -1,0 +1,97 @@
+#pragma once
+// The rasteriser under the renderer: fills convex polygons (one span per
+// row, pixel centres inside the polygon, so polygons sharing an edge never
+// paint a pixel twice) with a solid colour or a picture sampled through an
+// affine map, and fills solid paths (any number of closed contours,
+// non-zero winding) with anti-aliased edges from four sub-scanlines per row.
+//
+// Coordinates are target pixels: x to the right, y growing with the row
+// index of the buffer; pixel (x, y) covers [x, x+1) x [y, y+1).
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/RasterPixel.h"
+
+namespace engine {
+namespace raster {
+
+// Half-open pixel rectangle.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect intersect(const PixelRect& o) const;
+    PixelRect unite(const PixelRect& o) const;
+};
+
+// Where fills land.
+struct Target {
+    uint32_t* pixels = nullptr;  // width * height, rows in memory order
+    int width = 0, height = 0;
+    PixelRect bounds;  // nothing is drawn outside
+    // Clip coverage per pixel (255: fully inside); null when nothing clips.
+    const uint8_t* mask = nullptr;
+    // When set, fills record where they draw here (the larger value wins)
+    // instead of painting: every drawn pixel when `stencilByGeometry`, else
+    // only pixels whose alpha is above `stencilAlphaRef`.
+    uint8_t* stencil = nullptr;
+    bool stencilByGeometry = true;
+    uint8_t stencilAlphaRef = 0;
+    PixelRect* stencilDirty = nullptr;  // grown to hold every recorded pixel
+};
+
+enum class SourceKind : uint8_t { SOLID, RGBA, COVERAGE };
+
+// What a fill paints.
+struct Paint {
+    SourceKind kind = SourceKind::SOLID;
+    // SOLID and COVERAGE: the premultiplied colour painted (through the
+    // coverage for COVERAGE). RGBA: the premultiplied tint the picture is
+    // multiplied by.
+    uint32_t color = 0xFFFFFFFFu;
+    const uint32_t* texels = nullptr;  // RGBA, premultiplied
+    const uint8_t* coverage = nullptr;  // COVERAGE
+    int sourceWidth = 0, sourceHeight = 0;  // the stride is the width
+    PixelRect clamp;  // sampling stays inside these source pixels
+    // The source point seen at target point (x, y):
+    //   u = ux * x + uy * y + u0, v = vx * x + vy * y + v0 (source pixels).
+    float ux = 1, uy = 0, u0 = 0, vx = 0, vy = 1, v0 = 0;
+    BlendMode blend = BlendMode::NORMAL;
+};
+
+// Sets the paint's map so that the three target points p[i] see the source
+// points s[i]; false when the target triangle has no area.
+bool mapTriangle(Paint& paint, const Vec2 p[3], const Vec2 s[3]);
+
+// Fills the convex polygon of `n` points (either winding).
+void fillConvex(const Target& target, const Paint& paint, const Vec2* points, int n);
+
+// Fills solid paths. Keeps its work buffers between calls.
+class PathFiller {
+public:
+    // Contour i runs from points[ends[i-1]] (0 for the first) to
+    // points[ends[i] - 1] and closes back to its first point.
+    void fill(const Target& target, const Vec2* points, const int* ends, int contours, uint32_t color,
+              BlendMode blend, bool antialias);
+
+private:
+    struct Edge {
+        float x0, y0, y1, slope;
+        int dir;
+    };
+    struct Crossing {
+        float x;
+        int dir;
+    };
+    void addSpan(float xa, float xb, int units, int bx0, int bx1);
+    void flushRow(const Target& target, int row, uint32_t color, BlendMode blend);
+
+    std::vector<Edge> _edges;
+    std::vector<int> _active;
+    std::vector<Crossing> _crossings;
+    std::vector<int32_t> _cover, _delta;
+    int _minX = 0, _maxX = -1;
+};
+
+}  // namespace raster
+}  // namespace engine

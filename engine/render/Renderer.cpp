@@ -1,0 +1,610 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+using raster::BlendMode;
+using raster::Paint;
+using raster::PixelRect;
+using raster::SourceKind;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); }
+
+// Straight colour to the premultiplied pixel.
+uint32_t premultiplied(const Color4B& c) {
+    const uint32_t a = c.a;
+    return raster::pack((c.r * a + 127) / 255, (c.g * a + 127) / 255, (c.b * a + 127) / 255, a);
+}
+
+uint32_t premultiplied(const Color4F& c) {
+    return premultiplied(Color4B(toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)));
+}
+
+// Source pixels a rectangle of texture coordinates covers (at least one).
+PixelRect clampRect(float minU, float minV, float maxU, float maxV, int width, int height) {
+    PixelRect r;
+    r.x0 = static_cast<int>(std::floor(minU + 1e-3f));
+    r.x1 = static_cast<int>(std::ceil(maxU - 1e-3f));
+    r.y0 = static_cast<int>(std::floor(minV + 1e-3f));
+    r.y1 = static_cast<int>(std::ceil(maxV - 1e-3f));
+    r.x0 = std::min(std::max(r.x0, 0), width - 1);
+    r.y0 = std::min(std::max(r.y0, 0), height - 1);
+    r.x1 = std::min(std::max(r.x1, r.x0 + 1), width);
+    r.y1 = std::min(std::max(r.y1, r.y0 + 1), height);
+    return r;
+}
+
+bool finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+}  // namespace
+
+Renderer* Renderer::create(int width, int height) {
+    auto* r = new Renderer();
+    if (r->init(width, height)) {
+        r->autorelease();
+        return r;
+    }
+    delete r;
+    return nullptr;
+}
+
+bool Renderer::init(int width, int height) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        log("Renderer: frame size %dx%d refused", width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _frame.assign(static_cast<size_t>(width) * height, raster::pack(0, 0, 0, 255));
+    _shape.assign(_frame.size(), 0);
+    _surfaces.reserve(8);
+    _clips.reserve(8);
+    resetTargets();
+    return true;
+}
+
+void Renderer::resetTargets() {
+    _surfaces.clear();
+    _surfaces.push_back(Surface{_frame.data(), _width, _height, AffineTransform{1, 0, 0, -1, 0, static_cast<float>(_height)},
+                                0, false, nullptr});
+    _clips.clear();
+    if (_writingStencil) {
+        std::fill(_shape.begin(), _shape.end(), 0);
+        _shapeDirty = PixelRect{};
+    }
+    _writingStencil = false;
+    _ignoredStencils = 0;
+    _layerDepth = 0;
+    _lastLayer = -1;
+}
+
+// --- the frame -------------------------------------------------------------------
+
+void Renderer::beginFrame(const Color4B& clearColor) {
+    if (_surfaces.size() != 1 || !_clips.empty() || _writingStencil) {
+        log("Renderer: a target, layer or clip was left pushed; dropped");
+    }
+    resetTargets();
+    std::fill(_frame.begin(), _frame.end(), premultiplied(clearColor));
+    _draws = 0;
+}
+
+void Renderer::endFrame() {
+    ++_frames;
+    // Forget converted pictures whose textures are gone, now and then.
+    if (_frames % 120 == 0) {
+        for (auto it = _converted.begin(); it != _converted.end();) {
+            if (it->second.source.expired() || _frames - it->second.lastUse > 600) {
+                it = _converted.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+Image* Renderer::getFrame() const {
+    auto* image = new Image();
+    PixelBuffer bytes(_frame.size() * 4);
+    std::memcpy(bytes.data(), _frame.data(), bytes.size());
+    image->initWithRawData(_width, _height, std::move(bytes), true);
+    image->autorelease();
+    return image;
+}
+
+bool Renderer::saveToPNG(const std::string& path) const { return getFrame()->saveToPNG(path); }
+
+// --- targets ---------------------------------------------------------------------
+
+raster::Target Renderer::target() {
+    const Surface& s = surface();
+    raster::Target t;
+    t.pixels = s.pixels;
+    t.width = s.width;
+    t.height = s.height;
+    t.bounds = PixelRect{0, 0, s.width, s.height};
+    if (_clips.size() > s.clipBase) {
+        t.bounds = _clips.back().bounds;
+        t.mask = _clips.back().mask;
+    }
+    if (_writingStencil) {
+        t.mask = nullptr;
+        t.stencil = _shape.data();
+        t.stencilByGeometry = _stencilThreshold >= 1;
+        t.stencilAlphaRef = static_cast<uint8_t>(std::floor(std::max(0.0f, _stencilThreshold) * 255.0f));
+        t.stencilDirty = &_shapeDirty;
+    }
+    ++_draws;
+    return t;
+}
+
+AffineTransform Renderer::toPixels(const AffineTransform& transform) const {
+    return surface().view.concat(transform);
+}
+
+void Renderer::pushRenderTarget(Image* image) {
+    if (!image || image->isEmpty()) {
+        log("Renderer: no picture to draw into");
+        return;
+    }
+    if (_writingStencil) {
+        log("Renderer: a render target pushed while a stencil is drawn; ignored");
+        return;
+    }
+    auto* pixels = reinterpret_cast<uint32_t*>(image->getMutableData());
+    _surfaces.push_back(Surface{pixels, image->getWidth(), image->getHeight(), AffineTransform::IDENTITY,
+                                _clips.size(), false, image});
+}
+
+void Renderer::popRenderTarget(Image* image) {
+    size_t i = _surfaces.size();
+    while (i > 1 && _surfaces[i - 1].image != image) --i;
+    if (i <= 1 || !image) {
+        log("Renderer: popRenderTarget of a picture not pushed; ignored");
+        return;
+    }
+    if (i != _surfaces.size()) log("Renderer: a render target ended with others pushed after it; they end too");
+    _clips.resize(_surfaces[i - 1].clipBase);
+    while (_surfaces.size() >= i) {
+        if (_surfaces.back().layer) --_layerDepth;
+        _surfaces.pop_back();
+    }
+    if (_writingStencil) popStencil();
+}
+
+void Renderer::pushLayer() {
+    if (_writingStencil) {
+        log("Renderer: a layer pushed while a stencil is drawn; ignored");
+        return;
+    }
+    if (static_cast<int>(_layers.size()) <= _layerDepth) _layers.emplace_back();
+    std::vector<uint32_t>& layer = _layers[static_cast<size_t>(_layerDepth)];
+    layer.assign(_frame.size(), 0);
+    ++_layerDepth;
+    _surfaces.push_back(
+        Surface{layer.data(), _width, _height, _surfaces.front().view, _clips.size(), true, nullptr});
+}
+
+void Renderer::popLayer() {
+    if (_surfaces.size() <= 1 || !surface().layer) {
+        log("Renderer: popLayer without a layer; ignored");
+        return;
+    }
+    _clips.resize(surface().clipBase);
+    _surfaces.pop_back();
+    --_layerDepth;
+    _lastLayer = _layerDepth;
+}
+
+void Renderer::drawLayer(const Rect& source, const Rect& destination, uint8_t opacity) {
+    if (_lastLayer < 0 || opacity == 0) return;
+    const std::vector<uint32_t>& layer = _layers[static_cast<size_t>(_lastLayer)];
+    Paint paint;
+    paint.kind = SourceKind::RGBA;
+    paint.texels = layer.data();
+    paint.sourceWidth = _width;
+    paint.sourceHeight = _height;
+    paint.color = raster::pack(opacity, opacity, opacity, opacity);
+    paint.blend = BlendMode::NORMAL;
+    const float h = static_cast<float>(_height);
+    // Layer pixels run down from the top.
+    const float su0 = source.getMinX(), su1 = source.getMaxX();
+    const float sv0 = h - source.getMaxY(), sv1 = h - source.getMinY();
+    paint.clamp = clampRect(su0, sv0, su1, sv1, _width, _height);
+    const AffineTransform m = toPixels(AffineTransform::IDENTITY);
+    const Vec2 corners[4] = {m.apply(Vec2(destination.getMinX(), destination.getMinY())),
+                             m.apply(Vec2(destination.getMaxX(), destination.getMinY())),
+                             m.apply(Vec2(destination.getMaxX(), destination.getMaxY())),
+                             m.apply(Vec2(destination.getMinX(), destination.getMaxY()))};
+    const Vec2 texels[4] = {Vec2(su0, sv1), Vec2(su1, sv1), Vec2(su1, sv0), Vec2(su0, sv0)};
+    fillTextured(paint, corners, texels);
+}
+
+// --- clipping ----------------------------------------------------------------------
+
+int Renderer::getStencilDepth() const { return static_cast<int>(_clips.size() - surface().clipBase); }
+
+void Renderer::beginStencil(float alphaThreshold, bool inverted) {
+    if (_writingStencil) {
+        // A clipping node inside a stencil: its shapes simply add to the mask.
+        ++_ignoredStencils;
+        return;
+    }
+    const Surface& s = surface();
+    const size_t need = static_cast<size_t>(s.width) * s.height;
+    if (_shape.size() < need) _shape.assign(need, 0);
+    _shapeDirty = PixelRect{};
+    _writingStencil = true;
+    _stencilInverted = inverted;
+    _stencilThreshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1;
+}
+
+void Renderer::endStencil() {
+    if (!_writingStencil) {
+        log("Renderer: endStencil without beginStencil; ignored");
+        return;
+    }
+    if (_ignoredStencils > 0) return;
+    _writingStencil = false;
+    const Surface& s = surface();
+    const PixelRect full{0, 0, s.width, s.height};
+    const bool nested = _clips.size() > s.clipBase;
+    const PixelRect parentBounds = nested ? _clips.back().bounds : full;
+    const uint8_t* parentMask = nested ? _clips.back().mask : nullptr;
+    const PixelRect dirty = _shapeDirty.intersect(full);
+    const PixelRect bounds = _stencilInverted ? parentBounds : dirty.intersect(parentBounds);
+
+    const size_t level = _clips.size();
+    if (_masks.size() <= level) _masks.resize(level + 1);
+    std::vector<uint8_t>& mask = _masks[level];
+    const size_t need = static_cast<size_t>(s.width) * s.height;
+    if (mask.size() < need) mask.assign(need, 0);
+    for (int y = bounds.y0; y < bounds.y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * s.width;
+        const uint8_t* shape = _shape.data() + row;
+        uint8_t* out = mask.data() + row;
+        const uint8_t* parent = parentMask ? parentMask + row : nullptr;
+        for (int x = bounds.x0; x < bounds.x1; ++x) {
+            uint32_t v = _stencilInverted ? 255u - shape[x] : shape[x];
+            if (parent) v = (v * raster::weightOf(parent[x])) >> 8;
+            out[x] = static_cast<uint8_t>(v);
+        }
+    }
+    for (int y = dirty.y0; y < dirty.y1; ++y) {
+        std::memset(_shape.data() + static_cast<size_t>(y) * s.width + dirty.x0, 0,
+                    static_cast<size_t>(dirty.x1 - dirty.x0));
+    }
+    _shapeDirty = PixelRect{};
+    _clips.push_back(ClipLevel{bounds, mask.data()});
+}
+
+void Renderer::popStencil() {
+    if (_writingStencil) {
+        if (_ignoredStencils > 0) {
+            --_ignoredStencils;
+            return;
+        }
+        // The stencil was never finished: drop it.
+        std::fill(_shape.begin(), _shape.end(), 0);
+        _shapeDirty = PixelRect{};
+        _writingStencil = false;
+        return;
+    }
+    if (_clips.size() <= surface().clipBase) {
+        log("Renderer: popStencil without a clip; ignored");
+        return;
+    }
+    _clips.pop_back();
+}
+
+BlendMode Renderer::blendModeOf(const BlendFunc& blend) {
+    using F = BlendFactor;
+    const F s = blend.src, d = blend.dst;
+    if (d == F::ONE_MINUS_SRC_ALPHA && (s == F::ONE || s == F::SRC_ALPHA)) return BlendMode::NORMAL;
+    if (d == F::ONE && (s == F::ONE || s == F::SRC_ALPHA)) return BlendMode::ADD;
+    if (d == F::ZERO && (s == F::ONE || s == F::SRC_ALPHA)) return BlendMode::REPLACE;
+    if (s == F::DST_COLOR || d == F::SRC_COLOR) return BlendMode::MULTIPLY;
+    static std::set<std::pair<uint32_t, uint32_t>> reported;
+    if (reported.insert({static_cast<uint32_t>(s), static_cast<uint32_t>(d)}).second) {
+        log("Renderer: blend function 0x%x, 0x%x drawn as normal blending", static_cast<unsigned>(s),
+            static_cast<unsigned>(d));
+    }
+    return BlendMode::NORMAL;
+}
+
+// --- pictures ------------------------------------------------------------------------
+
+const uint32_t* Renderer::texelsOf(Texture2D* texture) {
+    const SharedPixels& pixels = texture->getPixels();
+    if (!pixels || pixels->size() < static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4) {
+        return nullptr;
+    }
+    if (texture->hasPremultipliedAlpha() || texture->isOpaque()) {
+        return reinterpret_cast<const uint32_t*>(pixels->data());
+    }
+    // Straight alpha is multiplied once per picture and kept.
+    Converted& c = _converted[pixels.get()];
+    if (c.source.expired() || c.source.lock() != pixels) {
+        c.source = pixels;
+        const size_t n = pixels->size() / 4;
+        c.pixels.resize(n);
+        const uint8_t* p = pixels->data();
+        for (size_t i = 0; i < n; ++i, p += 4) {
+            const uint32_t a = p[3];
+            c.pixels[i] = raster::pack((p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255, a);
+        }
+    }
+    c.lastUse = _frames;
+    return c.pixels.data();
+}
+
+void Renderer::fillTextured(Paint& paint, const Vec2 corners[4], const Vec2 texels[4]) {
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(corners[i])) return;
+    }
+    const Vec2 p[3] = {corners[0], corners[1], corners[3]};
+    const Vec2 s[3] = {texels[0], texels[1], texels[3]};
+    if (!raster::mapTriangle(paint, p, s)) return;
+    raster::fillConvex(target(), paint, corners, 4);
+}
+
+void Renderer::drawTexturedQuad(Texture2D* texture, const SpriteQuad& quad, const AffineTransform& transform,
+                                const Color4B& tint, const BlendFunc& blend) {
+    if (!texture || tint.a == 0) return;
+    const uint32_t* texels = texelsOf(texture);
+    if (!texels) return;
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const AffineTransform m = toPixels(transform);
+    const Vec2 corners[4] = {m.apply(quad.bl.position), m.apply(quad.br.position), m.apply(quad.tr.position),
+                             m.apply(quad.tl.position)};
+    const Vec2 tex[4] = {Vec2(quad.bl.texCoord.x * fw, quad.bl.texCoord.y * fh),
+                         Vec2(quad.br.texCoord.x * fw, quad.br.texCoord.y * fh),
+                         Vec2(quad.tr.texCoord.x * fw, quad.tr.texCoord.y * fh),
+                         Vec2(quad.tl.texCoord.x * fw, quad.tl.texCoord.y * fh)};
+    float minU = tex[0].x, maxU = tex[0].x, minV = tex[0].y, maxV = tex[0].y;
+    for (const Vec2& t : tex) {
+        minU = std::min(minU, t.x), maxU = std::max(maxU, t.x);
+        minV = std::min(minV, t.y), maxV = std::max(maxV, t.y);
+    }
+    Paint paint;
+    paint.kind = SourceKind::RGBA;
+    paint.texels = texels;
+    paint.sourceWidth = w;
+    paint.sourceHeight = h;
+    paint.clamp = clampRect(minU, minV, maxU, maxV, w, h);
+    paint.color = premultiplied(tint);
+    paint.blend = blendModeOf(blend);
+    if (paint.blend == BlendMode::NORMAL && texture->isOpaque() && tint.a == 255 && !_writingStencil &&
+        (_clips.size() <= surface().clipBase)) {
+        paint.blend = BlendMode::REPLACE;
+    }
+    fillTextured(paint, corners, tex);
+}
+
+void Renderer::drawTexturedTriangles(Texture2D* texture, const SpriteVertex* vertices, size_t count,
+                                     const Rect& clampTexCoords, const AffineTransform& transform,
+                                     const Color4B& tint, const BlendFunc& blend) {
+    if (!texture || !vertices || tint.a == 0) return;
+    const uint32_t* texels = texelsOf(texture);
+    if (!texels) return;
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    Paint paint;
+    paint.kind = SourceKind::RGBA;
+    paint.texels = texels;
+    paint.sourceWidth = w;
+    paint.sourceHeight = h;
+    paint.clamp = clampRect(clampTexCoords.getMinX() * fw, clampTexCoords.getMinY() * fh,
+                            clampTexCoords.getMaxX() * fw, clampTexCoords.getMaxY() * fh, w, h);
+    paint.color = premultiplied(tint);
+    paint.blend = blendModeOf(blend);
+    const AffineTransform m = toPixels(transform);
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const Vec2 p[3] = {m.apply(vertices[i].position), m.apply(vertices[i + 1].position),
+                           m.apply(vertices[i + 2].position)};
+        const Vec2 s[3] = {Vec2(vertices[i].texCoord.x * fw, vertices[i].texCoord.y * fh),
+                           Vec2(vertices[i + 1].texCoord.x * fw, vertices[i + 1].texCoord.y * fh),
+                           Vec2(vertices[i + 2].texCoord.x * fw, vertices[i + 2].texCoord.y * fh)};
+        if (!finite(p[0]) || !finite(p[1]) || !finite(p[2])) continue;
+        if (!raster::mapTriangle(paint, p, s)) continue;
+        raster::fillConvex(target(), paint, p, 3);
+    }
+}
+
+void Renderer::drawTextureRect(Texture2D* texture, const Rect& source, const Rect& destination,
+                               const AffineTransform& transform, const Color4B& tint, const BlendFunc& blend) {
+    if (!texture || tint.a == 0) return;
+    const uint32_t* texels = texelsOf(texture);
+    if (!texels) return;
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    Paint paint;
+    paint.kind = SourceKind::RGBA;
+    paint.texels = texels;
+    paint.sourceWidth = w;
+    paint.sourceHeight = h;
+    paint.clamp = clampRect(source.getMinX(), source.getMinY(), source.getMaxX(), source.getMaxY(), w, h);
+    paint.color = premultiplied(tint);
+    paint.blend = blendModeOf(blend);
+    const AffineTransform m = toPixels(transform);
+    const Vec2 corners[4] = {m.apply(Vec2(destination.getMinX(), destination.getMinY())),
+                             m.apply(Vec2(destination.getMaxX(), destination.getMinY())),
+                             m.apply(Vec2(destination.getMaxX(), destination.getMaxY())),
+                             m.apply(Vec2(destination.getMinX(), destination.getMaxY()))};
+    const Vec2 tex[4] = {Vec2(source.getMinX(), source.getMaxY()), Vec2(source.getMaxX(), source.getMaxY()),
+                         Vec2(source.getMaxX(), source.getMinY()), Vec2(source.getMinX(), source.getMinY())};
+    fillTextured(paint, corners, tex);
+}
+
+void Renderer::drawCoverageGlyph(const GlyphBitmap& glyph, const Rect& source, const Rect& destination,
+                                 const AffineTransform& transform, const Color4B& color) {
+    if (color.a == 0 || glyph.width <= 0 || glyph.height <= 0 ||
+        glyph.coverage.size() < static_cast<size_t>(glyph.width) * glyph.height) {
+        return;
+    }
+    Paint paint;
+    paint.kind = SourceKind::COVERAGE;
+    paint.coverage = glyph.coverage.data();
+    paint.sourceWidth = glyph.width;
+    paint.sourceHeight = glyph.height;
+    paint.clamp = clampRect(source.getMinX(), source.getMinY(), source.getMaxX(), source.getMaxY(), glyph.width,
+                            glyph.height);
+    paint.color = premultiplied(color);
+    paint.blend = BlendMode::NORMAL;
+    const AffineTransform m = toPixels(transform);
+    const Vec2 corners[4] = {m.apply(Vec2(destination.getMinX(), destination.getMinY())),
+                             m.apply(Vec2(destination.getMaxX(), destination.getMinY())),
+                             m.apply(Vec2(destination.getMaxX(), destination.getMaxY())),
+                             m.apply(Vec2(destination.getMinX(), destination.getMaxY()))};
+    const Vec2 tex[4] = {Vec2(source.getMinX(), source.getMaxY()), Vec2(source.getMaxX(), source.getMaxY()),
+                         Vec2(source.getMaxX(), source.getMinY()), Vec2(source.getMinX(), source.getMinY())};
+    fillTextured(paint, corners, tex);
+}
+
+// --- plain shapes ------------------------------------------------------------------------
+
+void Renderer::fillQuad(const Vec2 corners[4], const AffineTransform& transform, const Color4B& color,
+                        const BlendFunc& blend) {
+    if (color.a == 0 && blendModeOf(blend) != BlendMode::REPLACE) return;
+    const AffineTransform m = toPixels(transform);
+    const Vec2 p[4] = {m.apply(corners[0]), m.apply(corners[1]), m.apply(corners[2]), m.apply(corners[3])};
+    for (const Vec2& v : p) {
+        if (!finite(v)) return;
+    }
+    Paint paint;
+    paint.kind = SourceKind::SOLID;
+    paint.color = premultiplied(color);
+    paint.blend = blendModeOf(blend);
+    raster::fillConvex(target(), paint, p, 4);
+}
+
+void Renderer::fillRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
+                        const BlendFunc& blend) {
+    const Vec2 corners[4] = {Vec2(rect.getMinX(), rect.getMinY()), Vec2(rect.getMaxX(), rect.getMinY()),
+                             Vec2(rect.getMaxX(), rect.getMaxY()), Vec2(rect.getMinX(), rect.getMaxY())};
+    fillQuad(corners, transform, color, blend);
+}
+
+void Renderer::endContour() {
+    const int end = static_cast<int>(_path.size());
+    const int begin = _contours.empty() ? 0 : _contours.back();
+    if (end - begin >= 3) {
+        _contours.push_back(end);
+    } else {
+        _path.resize(static_cast<size_t>(begin));
+    }
+}
+
+void Renderer::fillPath(const AffineTransform& transform, const Color4F& color, bool antialiased,
+                        const BlendFunc& blend) {
+    if (_contours.empty()) return;
+    const AffineTransform m = toPixels(transform);
+    for (Vec2& p : _path) p = m.apply(p);
+    _filler.fill(target(), _path.data(), _contours.data(), static_cast<int>(_contours.size()), premultiplied(color),
+                 blendModeOf(blend), antialiased);
+}
+
+void Renderer::fillPolygon(const Vec2* points, int count, const AffineTransform& transform, const Color4F& color,
+                           bool antialiased, const BlendFunc& blend) {
+    if (!points || count < 3) return;
+    _path.assign(points, points + count);
+    _contours.clear();
+    endContour();
+    fillPath(transform, color, antialiased, blend);
+}
+
+int Renderer::arcSegments(float radius, const AffineTransform& m) const {
+    // Enough sides that the polygon strays well under a pixel from the circle.
+    const AffineTransform p = toPixels(m);
+    const float scale = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));
+    const float r = std::fabs(radius) * scale;
+    if (!std::isfinite(r)) return 8;
+    return std::min(128, std::max(8, static_cast<int>(std::ceil(std::sqrt(r) * 5.0f))));
+}
+
+void Renderer::addCircle(const Vec2& center, float radius, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        _path.emplace_back(center.x + radius * std::cos(a), center.y + radius * std::sin(a));
+    }
+    endContour();
+}
+
+// One counter-clockwise contour: the rectangle around a-b, with half
+// circles at both ends when `roundCaps` (segments: for a whole circle).
+void Renderer::addStrokePiece(const Vec2& a, const Vec2& b, float halfWidth, bool roundCaps, int capSegments) {
+    const Vec2 d = b - a;
+    const float length = d.length();
+    if (!(length > 1e-6f)) {
+        if (roundCaps) addCircle(a, halfWidth, capSegments);
+        return;
+    }
+    const Vec2 dir = d / length;
+    const Vec2 n(-dir.y * halfWidth, dir.x * halfWidth);
+    if (!roundCaps) {
+        _path.push_back(a - n);
+        _path.push_back(b - n);
+        _path.push_back(b + n);
+        _path.push_back(a + n);
+        endContour();
+        return;
+    }
+    const int half = std::max(2, capSegments / 2);
+    const float base = std::atan2(n.y, n.x);
+    for (int i = 0; i <= half; ++i) {  // around a, from +n to -n
+        const float t = base + kPi * static_cast<float>(i) / static_cast<float>(half);
+        _path.emplace_back(a.x + halfWidth * std::cos(t), a.y + halfWidth * std::sin(t));
+    }
+    for (int i = 0; i <= half; ++i) {  // around b, from -n to +n
+        const float t = base + kPi + kPi * static_cast<float>(i) / static_cast<float>(half);
+        _path.emplace_back(b.x + halfWidth * std::cos(t), b.y + halfWidth * std::sin(t));
+    }
+    endContour();
+}
+
+void Renderer::strokeSegment(const Vec2& from, const Vec2& to, float radius, bool roundCaps,
+                             const AffineTransform& transform, const Color4F& color, const BlendFunc& blend) {
+    if (!(radius > 0)) return;
+    _path.clear();
+    _contours.clear();
+    addStrokePiece(from, to, radius, roundCaps, arcSegments(radius, transform));
+    fillPath(transform, color, true, blend);
+}
+
+void Renderer::strokePolyline(const Vec2* points, int count, bool closed, float width,
+                              const AffineTransform& transform, const Color4F& color, const BlendFunc& blend) {
+    if (!points || count < 2 || !(width > 0)) return;
+    _path.clear();
+    _contours.clear();
+    const float half = width / 2;
+    const int segments = arcSegments(half, transform);
+    const int pieces = closed ? count : count - 1;
+    for (int i = 0; i < pieces; ++i) addStrokePiece(points[i], points[(i + 1) % count], half, false, segments);
+    // Round joins; the pieces and joins are filled as one shape.
+    for (int i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i) addCircle(points[i], half, segments);
+    fillPath(transform, color, true, blend);
+}
+
+void Renderer::drawDot(const Vec2& center, float radius, const AffineTransform& transform, const Color4F& color,
+                       const BlendFunc& blend) {
+    if (!(radius > 0)) return;
+    _path.clear();
+    _contours.clear();
+    addCircle(center, radius, arcSegments(radius, transform));
+    fillPath(transform, color, true, blend);
+}
+
+}  // namespace engine
