@@ -4,7 +4,7 @@
 // payPlatform with the amount in fen and the extra text of the platform.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -50,6 +50,28 @@ public:
     }
     ~LoginObserver() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 };
+
+// A recorded "payPlatform(orderId|name|extra|fen|mode)" in its fields.
+std::vector<std::string> fields(const std::string& call) {
+    std::vector<std::string> out;
+    const std::string prefix = "payPlatform(";
+    if (call.rfind(prefix, 0) != 0 || call.back() != ')') return out;
+    const std::string inner = call.substr(prefix.size(), call.size() - prefix.size() - 1);
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = inner.find('|', start)) != std::string::npos; start = bar + 1) {
+        out.push_back(inner.substr(start, bar - start));
+    }
+    out.push_back(inner.substr(start));
+    return out;
+}
+
+bool allOf(const std::string& text, int (*is)(int)) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!is(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
 
 class ServerFlowTest : public nettest::NetFixture {
 protected:
@@ -153,15 +175,19 @@ TEST_F(ServerFlowTest, AnOrderEndsInTheHostsPayment) {
     struct Case {
         int platformType;
         int index;
-        const char* expected;  // a pattern of the recorded call; null: no payment
+        bool pays;
+        const char* name;
+        const char* extra;  // for platform 3, followed by the server's order number
+        const char* fen;
+        const char* mode;
     };
     const std::vector<Case> cases = {
-        {3, 0, R"(payPlatform\(GS[0-9a-f]{16}\|一小袋钻石\|&11&[0-9]+\|600\|0\))"},
-        {3, 1, R"(payPlatform\(GS[0-9a-f]{16}\|小包\|&12&[0-9]+\|99\|1\))"},
-        {2, 2, R"(payPlatform\(GS[0-9a-f]{16}\|怪价\|4242&13\|599\|0\))"},
-        {5, 1, R"(payPlatform\(GS[0-9a-f]{16}\|小包\|4242&12\|99\|1\))"},
-        {1, 0, R"(payPlatform\(GS[0-9a-f]{16}\|一小袋钻石\|\|600\|0\))"},
-        {3, 3, nullptr},  // pay type 2: no payment mode
+        {3, 0, true, "一小袋钻石", "&11&", "600", "0"},
+        {3, 1, true, "小包", "&12&", "99", "1"},
+        {2, 2, true, "怪价", "4242&13", "599", "0"},
+        {5, 1, true, "小包", "4242&12", "99", "1"},
+        {1, 0, true, "一小袋钻石", "", "600", "0"},
+        {3, 3, false, "", "", "", ""},  // pay type 2: no payment mode
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -171,12 +197,25 @@ TEST_F(ServerFlowTest, AnOrderEndsInTheHostsPayment) {
         ASSERT_TRUE(runUntil([&] { return h().logContains("###OMsgOrderInfo::decode-2"); })) << server.log();
         ASSERT_TRUE(runUntil([&] { return h().logContains("###Start Pay"); }));
         const std::vector<std::string> paid = payments();
-        if (c.expected) {
-            ASSERT_EQ(paid.size(), 1u);
-            EXPECT_TRUE(std::regex_match(paid[0], std::regex(c.expected))) << paid[0];
-        } else {
+        if (!c.pays) {
             EXPECT_TRUE(paid.empty());
+            h().advance(2.1f);
+            continue;
         }
+        ASSERT_EQ(paid.size(), 1u);
+        const std::vector<std::string> f = fields(paid[0]);
+        ASSERT_EQ(f.size(), 5u) << paid[0];
+        EXPECT_EQ(f[0].substr(0, 2), "GS");
+        EXPECT_TRUE(f[0].size() == 18 && allOf(f[0].substr(2), isxdigit)) << f[0];
+        EXPECT_EQ(f[1], c.name);
+        if (c.platformType == 3) {
+            EXPECT_EQ(f[2].substr(0, std::string(c.extra).size()), c.extra);
+            EXPECT_TRUE(allOf(f[2].substr(std::string(c.extra).size()), isdigit)) << f[2];
+        } else {
+            EXPECT_EQ(f[2], c.extra);
+        }
+        EXPECT_EQ(f[3], c.fen);
+        EXPECT_EQ(f[4], c.mode);
         h().advance(2.1f);  // past the order limit
     }
 
