@@ -1,0 +1,274 @@
+#include "engine/scene/ParticleSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<uint32_t> g_nextSeed{20240601u};
+
+// Slack for float sums of frame deltas (6 x 1/60 s is 0.1 s, give or take).
+constexpr double kTimeSlack = 1e-6;
+
+float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+
+Color4F clampColor(const Color4F& c) { return Color4F(clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)); }
+
+Color4F spread(const Color4F& base, const Color4F& var, float rr, float rg, float rb, float ra) {
+    return clampColor(Color4F(base.r + var.r * rr, base.g + var.g * rg, base.b + var.b * rb, base.a + var.a * ra));
+}
+
+const char* const kDefaultTextureKey = "/engine/particle-dot.png";
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() : _rng(g_nextSeed.fetch_add(1)) {}
+
+void ParticleSystem::setDefaultSeed(uint32_t seed) { g_nextSeed.store(seed); }
+
+ParticleSystem* ParticleSystem::create() { return createWithInit<ParticleSystem>(); }
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) {
+    auto* p = new (std::nothrow) ParticleSystem();
+    if (p && p->initWithTotalParticles(numberOfParticles)) {
+        p->autorelease();
+        return p;
+    }
+    delete p;
+    return nullptr;
+}
+
+bool ParticleSystem::init() { return initWithTotalParticles(0); }
+
+bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
+    if (!Node::init()) return false;
+    if (numberOfParticles < 0) {
+        log("ParticleSystem: refused a negative particle count (%d)", numberOfParticles);
+        return false;
+    }
+    setTotalParticles(numberOfParticles);
+    _active = true;
+    _elapsed = 0;
+    _emitCredit = 0;
+    return true;
+}
+
+void ParticleSystem::setTotalParticles(int total) {
+    if (total < 0) {
+        log("ParticleSystem: negative total particles %d taken as 0", total);
+        total = 0;
+    } else if (total > kMaxTotalParticles) {
+        log("ParticleSystem: total particles %d clamped to %d", total, kMaxTotalParticles);
+        total = kMaxTotalParticles;
+    }
+    _totalParticles = total;
+    if (static_cast<int>(_particles.size()) > total) _particles.resize(static_cast<size_t>(total));
+    _particles.reserve(static_cast<size_t>(total));
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // Scheduled here rather than in init so that a system taken out with
+    // cleanup and added again runs again.
+    scheduleUpdate();
+}
+
+float ParticleSystem::r11() {
+    // 24 random bits: the same floats on every platform.
+    return static_cast<float>(_rng() >> 8) * (2.0f / 16777216.0f) - 1.0f;
+}
+
+void ParticleSystem::stopSystem() {
+    _active = false;
+    _emitCredit = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    _active = true;
+    _elapsed = 0;
+    _emitCredit = 0;
+    _particles.clear();
+}
+
+void ParticleSystem::addParticles(int count) {
+    for (int i = 0; i < count && !isFull(); ++i) emitOne();
+}
+
+void ParticleSystem::emitOne() {
+    Particle p;
+    p.timeToLive = std::max(0.0f, _life + _lifeVar * r11());
+    const float inverseLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
+
+    p.pos = Vec2(_sourcePosition.x + _posVar.x * r11(), _sourcePosition.y + _posVar.y * r11());
+    switch (_positionType) {
+        case PositionType::FREE:
+            p.startPos = getNodeToWorldTransform().apply(Vec2::ZERO);
+            break;
+        case PositionType::RELATIVE:
+            p.startPos = getNodeToParentTransform().apply(Vec2::ZERO);
+            break;
+        case PositionType::GROUPED:
+            break;
+    }
+
+    // Draw order of the variances is fixed so a seed always gives the same system.
+    const float sr = r11(), sg = r11(), sb = r11(), sa = r11();
+    const Color4F start = spread(_startColor, _startColorVar, sr, sg, sb, sa);
+    const float er = r11(), eg = r11(), eb = r11(), ea = r11();
+    const Color4F end = spread(_endColor, _endColorVar, er, eg, eb, ea);
+    p.color = start;
+    p.deltaColor = Color4F((end.r - start.r) * inverseLife, (end.g - start.g) * inverseLife,
+                           (end.b - start.b) * inverseLife, (end.a - start.a) * inverseLife);
+
+    p.size = std::max(0.0f, _startSize + _startSizeVar * r11());
+    const float endSizeDraw = r11();
+    if (_endSize != START_SIZE_EQUAL_TO_END_SIZE) {
+        const float endSize = std::max(0.0f, _endSize + _endSizeVar * endSizeDraw);
+        p.deltaSize = (endSize - p.size) * inverseLife;
+    }
+
+    p.rotation = _startSpin + _startSpinVar * r11();
+    const float endSpin = _endSpin + _endSpinVar * r11();
+    p.deltaRotation = (endSpin - p.rotation) * inverseLife;
+
+    const float angle = degreesToRadians(_angle + _angleVar * r11());
+    if (_mode == Mode::GRAVITY) {
+        const float speed = _speed + _speedVar * r11();
+        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        p.radialAccel = _radialAccel + _radialAccelVar * r11();
+        p.tangentialAccel = _tangentialAccel + _tangentialAccelVar * r11();
+        if (_rotationIsDir) p.rotation = -radiansToDegrees(std::atan2(p.dir.y, p.dir.x));
+    } else {
+        p.center = p.pos;
+        p.radius = _startRadius + _startRadiusVar * r11();
+        const float endRadiusDraw = r11();
+        if (_endRadius != START_RADIUS_EQUAL_TO_END_RADIUS) {
+            const float endRadius = _endRadius + _endRadiusVar * endRadiusDraw;
+            p.deltaRadius = (endRadius - p.radius) * inverseLife;
+        }
+        p.angle = angle;
+        p.degreesPerSecond = degreesToRadians(_rotatePerSecond + _rotatePerSecondVar * r11());
+        p.pos = p.center + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+    }
+    _particles.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    // Age and move the live particles; a dead one is replaced by the last.
+    for (size_t i = 0; i < _particles.size();) {
+        Particle& p = _particles[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            p = _particles.back();
+            _particles.pop_back();
+            continue;
+        }
+        if (_mode == Mode::GRAVITY) {
+            Vec2 radial;
+            const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+            if (len > 0) radial = p.pos / len;
+            const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
+            const Vec2 accel = radial * p.radialAccel + tangential + _gravity;
+            p.dir += accel * dt;
+            p.pos += p.dir * dt;
+            if (_rotationIsDir) p.rotation = -radiansToDegrees(std::atan2(p.dir.y, p.dir.x));
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = p.center + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        }
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        if (!_rotationIsDir) p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+
+    if (_active) {
+        if (_emissionRate > 0 && !isFull()) {
+            _emitCredit += static_cast<double>(dt) * _emissionRate;
+            while (_emitCredit >= 1.0 - kTimeSlack && !isFull()) {
+                emitOne();
+                _emitCredit -= 1.0;
+            }
+            if (isFull()) _emitCredit = 0;
+        }
+        _elapsed += dt;
+        if (_duration >= 0 && _elapsed >= _duration - kTimeSlack) stopSystem();
+    }
+
+    if (!_active && _particles.empty() && _autoRemoveOnFinish) {
+        unscheduleUpdate();
+        if (getParent()) removeFromParentAndCleanup(true);
+    }
+}
+
+void ParticleSystem::getQuads(std::vector<Quad>& out) const {
+    out.clear();
+    out.reserve(_particles.size());
+    AffineTransform toNode = AffineTransform::IDENTITY;
+    if (_positionType == PositionType::FREE) {
+        toNode = getWorldToNodeTransform();
+    } else if (_positionType == PositionType::RELATIVE) {
+        toNode = getParentToNodeTransform();
+    }
+    const bool grouped = _positionType == PositionType::GROUPED;
+    for (const Particle& p : _particles) {
+        const Vec2 at = grouped ? p.pos : toNode.apply(p.startPos + p.pos);
+        out.push_back(Quad{at, p.size, p.rotation, p.color});
+    }
+}
+
+void ParticleSystem::applyDefaultBlend() {
+    if (_blendFunc != BlendFunc::ALPHA_PREMULTIPLIED && _blendFunc != BlendFunc::ALPHA_NON_PREMULTIPLIED) return;
+    const bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
+    _blendFunc = premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+    _texture = texture;
+    applyDefaultBlend();
+}
+
+void ParticleSystem::setBlendAdditive(bool additive) {
+    if (additive) {
+        _blendFunc = BlendFunc::ADDITIVE;
+    } else {
+        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+        applyDefaultBlend();
+    }
+}
+
+bool ParticleSystem::isBlendAdditive() const {
+    return _blendFunc == BlendFunc::ADDITIVE;
+}
+
+Texture2D* ParticleSystem::getDefaultTexture() {
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* t = cache->getTextureForKey(kDefaultTextureKey)) return t;
+    constexpr int kSide = 32;
+    Image* image = Image::createBlank(kSide, kSide);
+    if (!image) return nullptr;
+    const float half = kSide / 2.0f;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float fall = clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            const auto alpha = static_cast<uint8_t>(std::lround(255.0f * fall * fall));
+            image->setPixel(x, y, Color4B(255, 255, 255, alpha));
+        }
+    }
+    return cache->addImage(image, kDefaultTextureKey);
+}
+
+}  // namespace engine
