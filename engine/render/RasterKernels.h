@@ -119,6 +119,16 @@ inline void blendRows(const uint32_t* r0, const uint32_t* r1, uint32_t fy, uint3
     for (; i < count; ++i) out[i] = store(lerp(load(r0[i]), load(r1[i]), fy));
 }
 
+// Texels x and x + 1 of one row blended by the weights of fractionWeights().
+RASTER_INLINE Px linear(const uint32_t* row, int x, Px weights) {
+    __m128i h = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)), zero()),
+                                weights);
+    h = _mm_add_epi16(h, _mm_srli_si128(h, 8));
+    return _mm_srli_epi16(h, 8);
+}
+using ColumnWeights = Px;
+RASTER_INLINE ColumnWeights columnWeights(uint32_t fx) { return fractionWeights(fx); }
+
 // Texels x and x + 1 of one row blended by fx / 256 (`pair` false: x alone).
 RASTER_INLINE Px linear(const uint32_t* row, int x, bool pair, uint32_t fx) {
     const __m128i t = pair ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x))
@@ -175,6 +185,11 @@ inline void blendRows(const uint32_t* r0, const uint32_t* r1, uint32_t fy, uint3
 
 RASTER_INLINE Px linear(const uint32_t* row, int x, bool pair, uint32_t fx) {
     return lerp(expand(row[x]), expand(row[pair ? x + 1 : x]), fx);
+}
+using ColumnWeights = uint32_t;
+RASTER_INLINE ColumnWeights columnWeights(uint32_t fx) { return fx; }
+RASTER_INLINE Px linear(const uint32_t* row, int x, ColumnWeights fx) {
+    return lerp(expand(row[x]), expand(row[x + 1]), fx);
 }
 
 #endif
