@@ -121,22 +121,30 @@ inline void startPoint(const SpanJob& job, int x, int row, double& u, double& v)
     v = p.vx * cx + p.vy * cy + p.v0 - 0.5;
 }
 
-// The tint step of a sampler.
+// The tint step of a sampler, for one pixel or (SSE2) a pair.
 template <Tint T>
 struct Tinter {
     explicit Tinter(const TintWeights&) {}
     RASTER_INLINE Px operator()(Px p) const { return p; }
+    RASTER_INLINE Px pair(Px p) const { return p; }
 };
 template <>
 struct Tinter<Tint::UNIFORM> {
     decltype(kernel::splat(0)) w;
     explicit Tinter(const TintWeights& t) : w(kernel::splat(t.w[0])) {}
     RASTER_INLINE Px operator()(Px p) const { return kernel::mul(p, w); }
+    RASTER_INLINE Px pair(Px p) const { return kernel::mul(p, w); }
 };
 template <>
 struct Tinter<Tint::FULL> {
     decltype(kernel::weights(nullptr)) w;
+#if ENGINE_RASTER_PAIRS
+    Px w2;
+    explicit Tinter(const TintWeights& t) : w(kernel::weights(t.w)), w2(kernel::pairWeights(w)) {}
+    RASTER_INLINE Px pair(Px p) const { return kernel::mul(p, w2); }
+#else
     explicit Tinter(const TintWeights& t) : w(kernel::weights(t.w)) {}
+#endif
     RASTER_INLINE Px operator()(Px p) const { return kernel::mul(p, w); }
 };
 
@@ -148,7 +156,9 @@ struct SolidSampler {
 };
 
 // Bilinear sampling of an RGBA picture whose source row turns with the span.
-template <Tint T>
+// `Clamp` false: the span is known to sample strictly inside the clamp
+// rectangle, so neither the clamping nor the edge pairs are needed.
+template <Tint T, bool Clamp = true>
 struct BilinearSampler {
     static constexpr bool kExact = false;
     const uint32_t* tex;
@@ -174,15 +184,41 @@ struct BilinearSampler {
         v = fixed(fv);
     }
 
+    // The part [xa, xb) of the span [x0, x1) that samples strictly inside
+    // the clamp rectangle, with a margin for the fixed-point steps.
+    static void interior(const SpanJob& job, int row, int x0, int x1, int& xa, int& xb) {
+        const Paint& p = *job.paint;
+        constexpr double kMargin = 0.02;
+        double su, sv;
+        startPoint(job, x0, row, su, sv);
+        double lo = x0, hi = x1 - 1;
+        auto limit = [&](double start, double step, double min, double max) {
+            if (std::fabs(step) < 1e-9) {
+                if (start < min || start > max) hi = lo - 1;
+                return;
+            }
+            double a = x0 + (min - start) / step, b = x0 + (max - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        limit(su, p.ux, p.clamp.x0 + kMargin, p.clamp.x1 - 1 - kMargin);
+        limit(sv, p.vx, p.clamp.y0 + kMargin, p.clamp.y1 - 1 - kMargin);
+        xa = ceilToInt(lo);
+        xb = floorToInt(hi) + 1;
+        if (xb < xa) xb = xa;
+    }
+
     RASTER_INLINE Px next() {
-        const int32_t cu = clampTo(u, umin, umax), cv = clampTo(v, vmin, vmax);
+        const int32_t cu = Clamp ? clampTo(u, umin, umax) : u;
+        const int32_t cv = Clamp ? clampTo(v, vmin, vmax) : v;
         u += du;
         v += dv;
         const int x = cu >> 16, y = cv >> 16;
         const uint32_t* r0 = tex + static_cast<long>(y) * stride;
-        const uint32_t* r1 = y < maxY ? r0 + stride : r0;
+        const uint32_t* r1 = (!Clamp || y < maxY) ? r0 + stride : r0;
         const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF, fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
-        return tint(kernel::bilinear(r0, r1, x, x < maxX, kernel::rowWeights(fy), fx));
+        return tint(kernel::bilinear(r0, r1, x, !Clamp || x < maxX, kernel::rowWeights(fy), fx));
     }
 };
 
@@ -244,6 +280,15 @@ struct TableSampler {
         const Column& c = *column++;
         return tint(kernel::linear(row, c.index, c.weights));
     }
+#if ENGINE_RASTER_PAIRS
+    static constexpr bool kPairs = true;
+    RASTER_INLINE Px nextPair() {
+        const Column& a = column[0];
+        const Column& b = column[1];
+        column += 2;
+        return tint.pair(kernel::linearPair(row, a.index, a.weights, b.index, b.weights));
+    }
+#endif
 };
 
 // Fills the column table for target columns [x0, x1); false when the
@@ -372,6 +417,18 @@ struct CoverageNearestSampler {
 
 // --- spans ----------------------------------------------------------------------------
 
+template <class S, class = void>
+struct HasPairs : std::false_type {};
+template <class S>
+struct HasPairs<S, std::void_t<decltype(S::kPairs)>> : std::true_type {};
+
+template <class S>
+struct IsClampedBilinear : std::false_type {};
+template <Tint T>
+struct IsClampedBilinear<BilinearSampler<T, true>> : std::true_type {
+    using Unclamped = BilinearSampler<T, false>;
+};
+
 template <class S>
 RASTER_INLINE S makeSampler(const SpanJob& job, int x0, int row, int x1) {
     if constexpr (std::is_constructible<S, const SpanJob&, int, int, int>::value) {
@@ -382,6 +439,9 @@ RASTER_INLINE S makeSampler(const SpanJob& job, int x0, int row, int x1) {
 }
 
 template <class S, BlendMode B, bool Masked>
+void paintRun(const SpanJob& job, int row, int x0, int x1);
+
+template <class S, BlendMode B, bool Masked>
 void paintSpan(const SpanJob& job, int row, int x0, int x1) {
     if constexpr (S::kExact) {
         if (!spanInsideClamp(job, row, x0, x1)) {
@@ -389,6 +449,22 @@ void paintSpan(const SpanJob& job, int row, int x0, int x1) {
             return;
         }
     }
+    if constexpr (IsClampedBilinear<S>::value) {
+        // Clamping only where the span nears the picture's edges.
+        int xa, xb;
+        S::interior(job, row, x0, x1, xa, xb);
+        if (xb - xa >= 8) {
+            if (x0 < xa) paintRun<S, B, Masked>(job, row, x0, xa);
+            paintSpan<typename IsClampedBilinear<S>::Unclamped, B, Masked>(job, row, xa, xb);
+            if (xb < x1) paintRun<S, B, Masked>(job, row, xb, x1);
+            return;
+        }
+    }
+    paintRun<S, B, Masked>(job, row, x0, x1);
+}
+
+template <class S, BlendMode B, bool Masked>
+void paintRun(const SpanJob& job, int row, int x0, int x1) {
     const Target& t = *job.target;
     const long offset = static_cast<long>(row) * t.width;
     uint32_t* dst = t.pixels + offset;
@@ -398,7 +474,13 @@ void paintSpan(const SpanJob& job, int row, int x0, int x1) {
     }
     S sampler = makeSampler<S>(job, x0, row, x1);
     const uint8_t* mask = Masked ? t.mask + offset : nullptr;
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if ENGINE_RASTER_PAIRS
+    if constexpr (HasPairs<S>::value && !Masked) {
+        for (; x + 2 <= x1; x += 2) kernel::blendPairInto<B>(dst + x, sampler.nextPair());
+    }
+#endif
+    for (; x < x1; ++x) {
         Px s = sampler.next();
         if constexpr (Masked) {
             const uint32_t m = mask[x];
@@ -557,6 +639,21 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
     const int colBegin = std::max(b.x0, floorToInt(minX));
     const int colEnd = std::min(b.x1, ceilToInt(maxX) + 1);
     if (!prepare(job, target, paint, colBegin, colEnd)) return;
+
+    // An upright rectangle has the same span on every row.
+    if (n == 4) {
+        const Vec2* q = points;
+        const bool upright = (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) ||
+                             (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y);
+        if (upright) {
+            const int x0 = std::max(b.x0, firstCentre(minX));
+            const int x1 = std::min(b.x1, firstCentre(maxX));
+            if (x0 < x1) {
+                for (int row = rowBegin; row < rowEnd; ++row) job.fn(job, row, x0, x1);
+            }
+            return;
+        }
+    }
 
     // Edges in a canonical order (upper end first), so that two polygons
     // sharing an edge compute the same crossings and split its pixels.

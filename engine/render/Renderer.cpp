@@ -494,7 +494,15 @@ void Renderer::drawCoverageGlyph(const GlyphBitmap& glyph, const Rect& source, c
                             glyph.height);
     paint.color = premultiplied(color);
     paint.blend = BlendMode::NORMAL;
-    const AffineTransform m = toPixels(transform);
+    AffineTransform m = toPixels(transform);
+    // Text that is only moved lands on whole pixels: crisp glyphs, copied
+    // rather than filtered.
+    if (std::fabs(m.a - 1) < 1e-4f && std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f &&
+        std::fabs(std::fabs(m.d) - 1) < 1e-4f) {
+        const Vec2 origin = m.apply(Vec2(destination.getMinX(), destination.getMaxY()));
+        m.tx += std::round(origin.x) - origin.x;
+        m.ty += std::round(origin.y) - origin.y;
+    }
     const Vec2 corners[4] = {m.apply(Vec2(destination.getMinX(), destination.getMinY())),
                              m.apply(Vec2(destination.getMaxX(), destination.getMinY())),
                              m.apply(Vec2(destination.getMaxX(), destination.getMaxY())),
