@@ -9,6 +9,20 @@
 
 namespace engine {
 namespace raster {
+namespace {
+
+// floor and ceil without the library call that plain SSE2 code makes for
+// them; far-off values are pulled in first (NaN goes to the low end).
+inline long floorToLong(double v) {
+    v = v > -1e12 ? (v < 1e12 ? v : 1e12) : -1e12;
+    const long i = static_cast<long>(v);
+    return i - (static_cast<double>(i) > v ? 1 : 0);
+}
+inline int floorToInt(double v) { return static_cast<int>(floorToLong(v)); }
+inline int ceilToInt(double v) { return -floorToInt(-v); }
+inline long roundToLong(double v) { return floorToLong(v + 0.5); }
+
+}  // namespace
 
 PixelRect PixelRect::intersect(const PixelRect& o) const {
     PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
@@ -72,7 +86,7 @@ RASTER_INLINE int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo
 // Fixed point 16.16 of a source coordinate, kept inside int32 range.
 inline int32_t fixed(double v) {
     v = std::min(std::max(v, -30000.0), 30000.0);
-    return static_cast<int32_t>(std::floor(v * 65536.0));
+    return static_cast<int32_t>(floorToLong(v * 65536.0));
 }
 
 struct SpanJob;
@@ -90,6 +104,13 @@ struct SpanJob {
     int32_t du, dv;  // per target pixel along x (16.16)
     // Nearest: source index step per target pixel along x.
     long stepIndex;
+    // TableSampler: the column table from column columnX0 on, and the
+    // source columns it reads (sourceCount from sourceFirst, and one more
+    // copied when sourcePadded).
+    const struct Column* columns;
+    int columnX0, sourceFirst, sourceCount;
+    bool sourcePadded;
+    uint32_t* rowCache;
 };
 
 // Source point (minus half a pixel) at the centre of target pixel (x, row).
@@ -100,22 +121,30 @@ inline void startPoint(const SpanJob& job, int x, int row, double& u, double& v)
     v = p.vx * cx + p.vy * cy + p.v0 - 0.5;
 }
 
-// The tint step of a sampler.
+// The tint step of a sampler, for one pixel or (SSE2) a pair.
 template <Tint T>
 struct Tinter {
     explicit Tinter(const TintWeights&) {}
     RASTER_INLINE Px operator()(Px p) const { return p; }
+    RASTER_INLINE Px pair(Px p) const { return p; }
 };
 template <>
 struct Tinter<Tint::UNIFORM> {
     decltype(kernel::splat(0)) w;
     explicit Tinter(const TintWeights& t) : w(kernel::splat(t.w[0])) {}
     RASTER_INLINE Px operator()(Px p) const { return kernel::mul(p, w); }
+    RASTER_INLINE Px pair(Px p) const { return kernel::mul(p, w); }
 };
 template <>
 struct Tinter<Tint::FULL> {
     decltype(kernel::weights(nullptr)) w;
+#if ENGINE_RASTER_PAIRS
+    Px w2;
+    explicit Tinter(const TintWeights& t) : w(kernel::weights(t.w)), w2(kernel::pairWeights(w)) {}
+    RASTER_INLINE Px pair(Px p) const { return kernel::mul(p, w2); }
+#else
     explicit Tinter(const TintWeights& t) : w(kernel::weights(t.w)) {}
+#endif
     RASTER_INLINE Px operator()(Px p) const { return kernel::mul(p, w); }
 };
 
@@ -127,7 +156,9 @@ struct SolidSampler {
 };
 
 // Bilinear sampling of an RGBA picture whose source row turns with the span.
-template <Tint T>
+// `Clamp` false: the span is known to sample strictly inside the clamp
+// rectangle, so neither the clamping nor the edge pairs are needed.
+template <Tint T, bool Clamp = true>
 struct BilinearSampler {
     static constexpr bool kExact = false;
     const uint32_t* tex;
@@ -153,20 +184,46 @@ struct BilinearSampler {
         v = fixed(fv);
     }
 
+    // The part [xa, xb) of the span [x0, x1) that samples strictly inside
+    // the clamp rectangle, with a margin for the fixed-point steps.
+    static void interior(const SpanJob& job, int row, int x0, int x1, int& xa, int& xb) {
+        const Paint& p = *job.paint;
+        constexpr double kMargin = 0.02;
+        double su, sv;
+        startPoint(job, x0, row, su, sv);
+        double lo = x0, hi = x1 - 1;
+        auto limit = [&](double start, double step, double min, double max) {
+            if (std::fabs(step) < 1e-9) {
+                if (start < min || start > max) hi = lo - 1;
+                return;
+            }
+            double a = x0 + (min - start) / step, b = x0 + (max - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        limit(su, p.ux, p.clamp.x0 + kMargin, p.clamp.x1 - 1 - kMargin);
+        limit(sv, p.vx, p.clamp.y0 + kMargin, p.clamp.y1 - 1 - kMargin);
+        xa = ceilToInt(lo);
+        xb = floorToInt(hi) + 1;
+        if (xb < xa) xb = xa;
+    }
+
     RASTER_INLINE Px next() {
-        const int32_t cu = clampTo(u, umin, umax), cv = clampTo(v, vmin, vmax);
+        const int32_t cu = Clamp ? clampTo(u, umin, umax) : u;
+        const int32_t cv = Clamp ? clampTo(v, vmin, vmax) : v;
         u += du;
         v += dv;
         const int x = cu >> 16, y = cv >> 16;
         const uint32_t* r0 = tex + static_cast<long>(y) * stride;
-        const uint32_t* r1 = y < maxY ? r0 + stride : r0;
+        const uint32_t* r1 = (!Clamp || y < maxY) ? r0 + stride : r0;
         const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF, fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
-        return tint(kernel::bilinear(r0, r1, x, x < maxX, kernel::rowWeights(fy), fx));
+        return tint(kernel::bilinear(r0, r1, x, !Clamp || x < maxX, kernel::rowWeights(fy), fx));
     }
 };
 
 // The texels of one source row, blended once with the row below for a
-// whole span (spans of pictures that are not turned keep one source row).
+// whole span.
 struct RowCache {
     alignas(16) uint32_t texels[8192 + 8];
 };
@@ -175,52 +232,93 @@ RowCache& rowCache() {
     return cache;
 }
 
-// Bilinear sampling along one source row: the vertical blend is done for
-// the span's columns first, then each pixel blends two of them.
+// Where each target column of an unturned picture samples its source row:
+// the same for every row of the fill, so it is worked out once.
+struct Column {
+    kernel::ColumnWeights weights;
+    int32_t index;  // source column, counted from the table's first
+};
+std::vector<Column>& columnTable() {
+    thread_local std::vector<Column> table;
+    return table;
+}
+
+// Bilinear sampling of a picture that is neither turned nor skewed: the
+// vertical blend is done once per row for the columns in use, then each
+// pixel blends two of them with its column's weights.
 template <Tint T>
-struct RowSampler {
+struct TableSampler {
     static constexpr bool kExact = false;
-    const uint32_t* row;  // column `first` is row[0]
-    int first, maxX;
-    int32_t u, du, umin, umax;
+    const uint32_t* row;
+    const Column* column;
     Tinter<T> tint;
 
-    RowSampler(const SpanJob& job, int x0, int rowIndex, int x1)
-        : maxX(job.paint->clamp.x1 - 1), du(job.du), umin(job.umin), umax(job.umax), tint(job.tint) {
+    TableSampler(const SpanJob& job, int x0, int rowIndex)
+        : column(job.columns + (x0 - job.columnX0)), tint(job.tint) {
         const Paint& p = *job.paint;
-        double fu, fv;
-        startPoint(job, x0, rowIndex, fu, fv);
-        u = fixed(fu);
+        const double fv = p.vy * (rowIndex + 0.5) + p.vx * (x0 + 0.5) + p.v0 - 0.5;
         const int32_t cv = clampTo(fixed(fv), job.vmin, job.vmax);
-        const int64_t end = static_cast<int64_t>(u) + static_cast<int64_t>(du) * (x1 - 1 - x0);
-        const auto uEnd = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(end, INT32_MIN), INT32_MAX));
-        const int32_t a = clampTo(std::min(u, uEnd), umin, umax), b = clampTo(std::max(u, uEnd), umin, umax);
-        first = a >> 16;
-        const int last = std::min((b >> 16) + 1, maxX);
         const int y = cv >> 16;
-        const uint32_t* r0 = p.texels + static_cast<long>(y) * p.sourceWidth + first;
         const uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
-        const int count = last - first + 1;
-        uint32_t* out = rowCache().texels;
+        const uint32_t* r0 = p.texels + static_cast<long>(y) * p.sourceWidth + job.sourceFirst;
+        const int count = job.sourceCount;
         if (fy == 0 || y >= p.clamp.y1 - 1) {
-            std::memcpy(out, r0, static_cast<size_t>(count) * 4);
+            if (!job.sourcePadded) {
+                row = r0;  // every pair read is inside the picture
+                return;
+            }
+            std::memcpy(job.rowCache, r0, static_cast<size_t>(count) * 4);
         } else {
-            kernel::blendRows(r0, r0 + p.sourceWidth, fy, out, count);
+            kernel::blendRows(r0, r0 + p.sourceWidth, fy, job.rowCache, count);
         }
-        // One more column, so that every pixel reads a pair; past the last
-        // column the second one's weight is 0.
-        out[count] = out[count - 1];
-        row = out;
+        // One more column past the clamp edge, read with weight 0.
+        if (job.sourcePadded) job.rowCache[count] = job.rowCache[count - 1];
+        row = job.rowCache;
     }
 
     RASTER_INLINE Px next() {
-        const int32_t cu = clampTo(u, umin, umax);
-        u += du;
-        const int x = cu >> 16;
-        const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF;
-        return tint(kernel::linear(row, x - first, true, fx));
+        const Column& c = *column++;
+        return tint(kernel::linear(row, c.index, c.weights));
     }
+#if ENGINE_RASTER_PAIRS
+    static constexpr bool kPairs = true;
+    RASTER_INLINE Px nextPair() {
+        const Column& a = column[0];
+        const Column& b = column[1];
+        column += 2;
+        return tint.pair(kernel::linearPair(row, a.index, a.weights, b.index, b.weights));
+    }
+#endif
 };
+
+// Fills the column table for target columns [x0, x1); false when the
+// picture is turned or skewed.
+bool buildColumns(SpanJob& job, int x0, int x1) {
+    const Paint& p = *job.paint;
+    if (std::fabs(p.uy) > 1e-5f || std::fabs(p.vx) > 1e-5f || x1 <= x0) return false;
+    std::vector<Column>& table = columnTable();
+    const size_t n = static_cast<size_t>(x1 - x0);
+    if (table.size() < n) table.resize(n);
+    int lo = 1 << 30, hi = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const double u = p.ux * (static_cast<double>(x0) + static_cast<double>(i) + 0.5) + p.u0 - 0.5;
+        const int32_t cu = clampTo(fixed(u), job.umin, job.umax);
+        table[i].index = cu >> 16;
+        table[i].weights = kernel::columnWeights((static_cast<uint32_t>(cu) >> 8) & 0xFF);
+        lo = std::min(lo, cu >> 16);
+        hi = std::max(hi, cu >> 16);
+    }
+    for (size_t i = 0; i < n; ++i) table[i].index -= lo;
+    const int maxX = p.clamp.x1 - 1;
+    job.columns = table.data();
+    job.columnX0 = x0;
+    job.sourceFirst = lo;
+    // Pairs read columns lo .. hi + 1; past the clamp edge the cache
+    // repeats the last one.
+    job.sourcePadded = hi + 1 > maxX;
+    job.sourceCount = std::min(hi + 1, maxX) - lo + 1;
+    return true;
+}
 
 // Whether every pixel of the span samples inside the clamp rectangle (the
 // map is affine, so the two ends decide).
@@ -229,7 +327,7 @@ inline bool spanInsideClamp(const SpanJob& job, int row, int x0, int x1) {
     for (int x : {x0, x1 - 1}) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
-        const long sx = std::lround(fu), sy = std::lround(fv);
+        const long sx = roundToLong(fu), sy = roundToLong(fv);
         if (sx < c.x0 || sx >= c.x1 || sy < c.y0 || sy >= c.y1) return false;
     }
     return true;
@@ -246,7 +344,7 @@ struct NearestSampler {
     NearestSampler(const SpanJob& job, int x, int row) : step(job.stepIndex), tint(job.tint) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
-        const long sx = std::lround(fu), sy = std::lround(fv);
+        const long sx = roundToLong(fu), sy = roundToLong(fv);
         p = job.paint->texels + sy * job.paint->sourceWidth + sx;
     }
     RASTER_INLINE Px next() {
@@ -307,7 +405,7 @@ struct CoverageNearestSampler {
     CoverageNearestSampler(const SpanJob& job, int x, int row) : step(job.stepIndex), color(kernel::load(job.color)) {
         double fu, fv;
         startPoint(job, x, row, fu, fv);
-        const long sx = std::lround(fu), sy = std::lround(fv);
+        const long sx = roundToLong(fu), sy = roundToLong(fv);
         p = job.paint->coverage + sy * job.paint->sourceWidth + sx;
     }
     RASTER_INLINE Px next() {
@@ -319,6 +417,18 @@ struct CoverageNearestSampler {
 
 // --- spans ----------------------------------------------------------------------------
 
+template <class S, class = void>
+struct HasPairs : std::false_type {};
+template <class S>
+struct HasPairs<S, std::void_t<decltype(S::kPairs)>> : std::true_type {};
+
+template <class S>
+struct IsClampedBilinear : std::false_type {};
+template <Tint T>
+struct IsClampedBilinear<BilinearSampler<T, true>> : std::true_type {
+    using Unclamped = BilinearSampler<T, false>;
+};
+
 template <class S>
 RASTER_INLINE S makeSampler(const SpanJob& job, int x0, int row, int x1) {
     if constexpr (std::is_constructible<S, const SpanJob&, int, int, int>::value) {
@@ -329,6 +439,9 @@ RASTER_INLINE S makeSampler(const SpanJob& job, int x0, int row, int x1) {
 }
 
 template <class S, BlendMode B, bool Masked>
+void paintRun(const SpanJob& job, int row, int x0, int x1);
+
+template <class S, BlendMode B, bool Masked>
 void paintSpan(const SpanJob& job, int row, int x0, int x1) {
     if constexpr (S::kExact) {
         if (!spanInsideClamp(job, row, x0, x1)) {
@@ -336,6 +449,22 @@ void paintSpan(const SpanJob& job, int row, int x0, int x1) {
             return;
         }
     }
+    if constexpr (IsClampedBilinear<S>::value) {
+        // Clamping only where the span nears the picture's edges.
+        int xa, xb;
+        S::interior(job, row, x0, x1, xa, xb);
+        if (xb - xa >= 8) {
+            if (x0 < xa) paintRun<S, B, Masked>(job, row, x0, xa);
+            paintSpan<typename IsClampedBilinear<S>::Unclamped, B, Masked>(job, row, xa, xb);
+            if (xb < x1) paintRun<S, B, Masked>(job, row, xb, x1);
+            return;
+        }
+    }
+    paintRun<S, B, Masked>(job, row, x0, x1);
+}
+
+template <class S, BlendMode B, bool Masked>
+void paintRun(const SpanJob& job, int row, int x0, int x1) {
     const Target& t = *job.target;
     const long offset = static_cast<long>(row) * t.width;
     uint32_t* dst = t.pixels + offset;
@@ -345,7 +474,13 @@ void paintSpan(const SpanJob& job, int row, int x0, int x1) {
     }
     S sampler = makeSampler<S>(job, x0, row, x1);
     const uint8_t* mask = Masked ? t.mask + offset : nullptr;
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if ENGINE_RASTER_PAIRS
+    if constexpr (HasPairs<S>::value && !Masked) {
+        for (; x + 2 <= x1; x += 2) kernel::blendPairInto<B>(dst + x, sampler.nextPair());
+    }
+#endif
+    for (; x < x1; ++x) {
         Px s = sampler.next();
         if constexpr (Masked) {
             const uint32_t m = mask[x];
@@ -407,7 +542,7 @@ SpanFn pickSpan(const Target& target, BlendMode blend) {
 template <Tint T>
 SpanFn pickSampler(const Target& target, BlendMode blend, bool exact, bool aligned) {
     if (exact) return pickSpan<NearestSampler<T>>(target, blend);
-    return aligned ? pickSpan<RowSampler<T>>(target, blend) : pickSpan<BilinearSampler<T>>(target, blend);
+    return aligned ? pickSpan<TableSampler<T>>(target, blend) : pickSpan<BilinearSampler<T>>(target, blend);
 }
 
 SpanFn pickTinted(const Target& target, BlendMode blend, Tint tint, bool exact, bool aligned) {
@@ -438,9 +573,10 @@ bool isPixelExact(const Paint& p) {
     return nearInteger(u) && nearInteger(v);
 }
 
-bool prepare(SpanJob& job, const Target& target, const Paint& paint) {
+bool prepare(SpanJob& job, const Target& target, const Paint& paint, int x0, int x1) {
     job.target = &target;
     job.paint = &paint;
+    job.rowCache = rowCache().texels;
     job.color = paint.color;
     BlendMode blend = paint.blend;
     if (paint.kind == SourceKind::SOLID) {
@@ -472,12 +608,13 @@ bool prepare(SpanJob& job, const Target& target, const Paint& paint) {
     }
     job.tint = TintWeights(paint.color);
     if (paint.color == 0 && !target.stencil && blend != BlendMode::REPLACE) return false;
-    job.fn = pickTinted(target, blend, job.tint.mode, exact, job.dv == 0);
+    const bool aligned = !exact && buildColumns(job, x0, x1);
+    job.fn = pickTinted(target, blend, job.tint.mode, exact, aligned);
     return true;
 }
 
 // The first pixel whose centre is at or right of x.
-inline int firstCentre(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
+inline int firstCentre(double x) { return ceilToInt(x - 0.5); }
 
 }  // namespace
 
@@ -499,7 +636,24 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
     if (rowBegin >= rowEnd) return;
 
     SpanJob job;
-    if (!prepare(job, target, paint)) return;
+    const int colBegin = std::max(b.x0, floorToInt(minX));
+    const int colEnd = std::min(b.x1, ceilToInt(maxX) + 1);
+    if (!prepare(job, target, paint, colBegin, colEnd)) return;
+
+    // An upright rectangle has the same span on every row.
+    if (n == 4) {
+        const Vec2* q = points;
+        const bool upright = (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) ||
+                             (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y);
+        if (upright) {
+            const int x0 = std::max(b.x0, firstCentre(minX));
+            const int x1 = std::min(b.x1, firstCentre(maxX));
+            if (x0 < x1) {
+                for (int row = rowBegin; row < rowEnd; ++row) job.fn(job, row, x0, x1);
+            }
+            return;
+        }
+    }
 
     // Edges in a canonical order (upper end first), so that two polygons
     // sharing an edge compute the same crossings and split its pixels.
@@ -576,8 +730,8 @@ void PathFiller::addSpan(float xa, float xb, int units, int bx0, int bx1) {
     xa = std::max(xa, static_cast<float>(bx0));
     xb = std::min(xb, static_cast<float>(bx1));
     if (!(xb > xa)) return;
-    const int ia = static_cast<int>(std::floor(xa));
-    const int ib = static_cast<int>(std::floor(xb));
+    const int ia = floorToInt(xa);
+    const int ib = floorToInt(xb);
     if (ia == ib) {
         _cover[ia] += static_cast<int32_t>((xb - xa) * static_cast<float>(units) + 0.5f);
     } else {
@@ -684,8 +838,8 @@ void PathFiller::fill(const Target& t, const Vec2* points, const int* ends, int 
 
     const int samples = antialias ? 4 : 1;
     const int units = antialias ? 64 : 256;
-    const int rowBegin = std::max(t.bounds.y0, static_cast<int>(std::floor(minY)));
-    const int rowEnd = std::min(t.bounds.y1, static_cast<int>(std::ceil(maxY)));
+    const int rowBegin = std::max(t.bounds.y0, floorToInt(minY));
+    const int rowEnd = std::min(t.bounds.y1, ceilToInt(maxY));
     size_t nextEdge = 0;
     for (int row = rowBegin; row < rowEnd; ++row) {
         for (int s = 0; s < samples; ++s) {
@@ -717,7 +871,8 @@ void PathFiller::fill(const Target& t, const Vec2* points, const int* ends, int 
                         addSpan(start, c.x, units, t.bounds.x0, t.bounds.x1);
                     } else {
                         // Whole pixels whose centres are inside.
-                        const float a = std::ceil(start - 0.5f), b = std::ceil(c.x - 0.5f);
+                        const auto a = static_cast<float>(ceilToInt(start - 0.5)),
+                                   b = static_cast<float>(ceilToInt(c.x - 0.5));
                         addSpan(a, b, units, t.bounds.x0, t.bounds.x1);
                     }
                 }

@@ -43,10 +43,10 @@ RASTER_INLINE Px weights(const uint32_t w[4]) {
 RASTER_INLINE Px mul(Px p, Px w) { return _mm_srli_epi16(_mm_mullo_epi16(p, w), 8); }
 RASTER_INLINE uint32_t alpha(Px p) { return static_cast<uint32_t>(_mm_extract_epi16(p, 3)); }
 RASTER_INLINE Px add(Px a, Px b) { return _mm_add_epi16(a, b); }
-// 255 - alpha as a weight, in every channel.
+// 256 - alpha as the weight of what lies beneath, in every channel (of
+// both pixels of a pair). With colour at most alpha the sum never passes 255.
 RASTER_INLINE Px inverseAlphaWeight(Px s) {
-    const Px k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF));
-    return _mm_add_epi16(k, _mm_srli_epi16(k, 7));
+    return _mm_sub_epi16(_mm_set1_epi16(256), _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
 }
 // Each channel's own value as a weight.
 RASTER_INLINE Px selfWeight(Px s) { return _mm_add_epi16(s, _mm_srli_epi16(s, 7)); }
@@ -119,6 +119,35 @@ inline void blendRows(const uint32_t* r0, const uint32_t* r1, uint32_t fy, uint3
     for (; i < count; ++i) out[i] = store(lerp(load(r0[i]), load(r1[i]), fy));
 }
 
+// Texels x and x + 1 of one row blended by the weights of fractionWeights().
+RASTER_INLINE Px linear(const uint32_t* row, int x, Px weights) {
+    __m128i h = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)), zero()),
+                                weights);
+    h = _mm_add_epi16(h, _mm_srli_si128(h, 8));
+    return _mm_srli_epi16(h, 8);
+}
+using ColumnWeights = Px;
+RASTER_INLINE ColumnWeights columnWeights(uint32_t fx) { return fractionWeights(fx); }
+
+// Two pixels side by side: eight lanes, the first pixel in the low four.
+#define ENGINE_RASTER_PAIRS 1
+RASTER_INLINE Px loadPair(const uint32_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero());
+}
+RASTER_INLINE void storePair(uint32_t* p, Px v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+}
+// Both pixels' samples from one row, with their columns' weights.
+RASTER_INLINE Px linearPair(const uint32_t* row, int xa, Px wa, int xb, Px wb) {
+    const __m128i ha =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + xa)), zero()), wa);
+    const __m128i hb =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + xb)), zero()), wb);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(ha, hb), _mm_unpackhi_epi64(ha, hb)), 8);
+}
+// Per-channel weights for both pixels of a pair.
+RASTER_INLINE Px pairWeights(Px w) { return _mm_unpacklo_epi64(w, w); }
+
 // Texels x and x + 1 of one row blended by fx / 256 (`pair` false: x alone).
 RASTER_INLINE Px linear(const uint32_t* row, int x, bool pair, uint32_t fx) {
     const __m128i t = pair ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x))
@@ -176,6 +205,11 @@ inline void blendRows(const uint32_t* r0, const uint32_t* r1, uint32_t fy, uint3
 RASTER_INLINE Px linear(const uint32_t* row, int x, bool pair, uint32_t fx) {
     return lerp(expand(row[x]), expand(row[pair ? x + 1 : x]), fx);
 }
+using ColumnWeights = uint32_t;
+RASTER_INLINE ColumnWeights columnWeights(uint32_t fx) { return fx; }
+RASTER_INLINE Px linear(const uint32_t* row, int x, ColumnWeights fx) {
+    return lerp(expand(row[x]), expand(row[x + 1]), fx);
+}
 
 #endif
 
@@ -194,6 +228,23 @@ RASTER_INLINE uint32_t blendInto(uint32_t dst, Px s) {
         return store(add(mul(load(dst), inverseAlphaWeight(s)), s));
     }
 }
+
+#if ENGINE_RASTER_SSE2
+// The same for both pixels of a pair.
+template <BlendMode B>
+RASTER_INLINE void blendPairInto(uint32_t* dst, Px s) {
+    if constexpr (B == BlendMode::REPLACE) {
+        storePair(dst, s);
+    } else if constexpr (B == BlendMode::ADD) {
+        storePair(dst, add(loadPair(dst), s));
+    } else if constexpr (B == BlendMode::MULTIPLY) {
+        const Px d = loadPair(dst);
+        storePair(dst, add(mul(d, inverseAlphaWeight(s)), mul(d, selfWeight(s))));
+    } else {
+        storePair(dst, add(mul(loadPair(dst), inverseAlphaWeight(s)), s));
+    }
+}
+#endif
 
 }  // namespace kernel
 }  // namespace raster

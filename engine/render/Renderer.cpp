@@ -98,11 +98,37 @@ void Renderer::beginFrame(const Color4B& clearColor) {
         log("Renderer: a target, layer or clip was left pushed; dropped");
     }
     resetTargets();
-    std::fill(_frame.begin(), _frame.end(), premultiplied(clearColor));
+    _clearColor = premultiplied(clearColor);
+    _clearPending = true;
     _draws = 0;
 }
 
+void Renderer::clearNow() const {
+    if (!_clearPending) return;
+    _clearPending = false;
+    std::fill(_frame.begin(), _frame.end(), _clearColor);
+}
+
+bool Renderer::coversFrame(const Vec2 c[4]) const {
+    if (_surfaces.size() != 1 || !_clips.empty() || _writingStencil) return false;
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x), maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y), maxY = std::max(maxY, c[i].y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if ((c[i].x != minX && c[i].x != maxX) || (c[i].y != minY && c[i].y != maxY)) return false;
+    }
+    return minX <= 0 && minY <= 0 && maxX >= static_cast<float>(_width) && maxY >= static_cast<float>(_height);
+}
+
+const uint32_t* Renderer::getPixels() const {
+    clearNow();
+    return _frame.data();
+}
+
 void Renderer::endFrame() {
+    clearNow();
     ++_frames;
     // Forget converted pictures whose textures are gone, now and then.
     if (_frames % 120 == 0) {
@@ -117,6 +143,7 @@ void Renderer::endFrame() {
 }
 
 Image* Renderer::getFrame() const {
+    clearNow();
     auto* image = new Image();
     PixelBuffer bytes(_frame.size() * 4);
     std::memcpy(bytes.data(), _frame.data(), bytes.size());
@@ -131,6 +158,7 @@ bool Renderer::saveToPNG(const std::string& path) const { return getFrame()->sav
 
 raster::Target Renderer::target() {
     const Surface& s = surface();
+    if (_surfaces.size() == 1) clearNow();
     raster::Target t;
     t.pixels = s.pixels;
     t.width = s.width;
@@ -391,6 +419,8 @@ void Renderer::drawTexturedQuad(Texture2D* texture, const SpriteQuad& quad, cons
     if (paint.blend == BlendMode::NORMAL && texture->isOpaque() && tint.a == 255 && !_writingStencil &&
         (_clips.size() <= surface().clipBase)) {
         paint.blend = BlendMode::REPLACE;
+        // An opaque picture over the whole frame: no need to clear first.
+        if (_clearPending && coversFrame(corners)) _clearPending = false;
     }
     fillTextured(paint, corners, tex);
 }
@@ -464,7 +494,15 @@ void Renderer::drawCoverageGlyph(const GlyphBitmap& glyph, const Rect& source, c
                             glyph.height);
     paint.color = premultiplied(color);
     paint.blend = BlendMode::NORMAL;
-    const AffineTransform m = toPixels(transform);
+    AffineTransform m = toPixels(transform);
+    // Text that is only moved lands on whole pixels: crisp glyphs, copied
+    // rather than filtered.
+    if (std::fabs(m.a - 1) < 1e-4f && std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f &&
+        std::fabs(std::fabs(m.d) - 1) < 1e-4f) {
+        const Vec2 origin = m.apply(Vec2(destination.getMinX(), destination.getMaxY()));
+        m.tx += std::round(origin.x) - origin.x;
+        m.ty += std::round(origin.y) - origin.y;
+    }
     const Vec2 corners[4] = {m.apply(Vec2(destination.getMinX(), destination.getMinY())),
                              m.apply(Vec2(destination.getMaxX(), destination.getMinY())),
                              m.apply(Vec2(destination.getMaxX(), destination.getMaxY())),
@@ -488,6 +526,10 @@ void Renderer::fillQuad(const Vec2 corners[4], const AffineTransform& transform,
     paint.kind = SourceKind::SOLID;
     paint.color = premultiplied(color);
     paint.blend = blendModeOf(blend);
+    if (_clearPending && (paint.blend == BlendMode::REPLACE || (paint.blend == BlendMode::NORMAL && color.a == 255)) &&
+        coversFrame(p)) {
+        _clearPending = false;
+    }
     raster::fillConvex(target(), paint, p, 4);
 }
 

@@ -62,7 +62,7 @@ public:
     // Fills drawn since beginFrame.
     int getDrawCount() const { return _draws; }
     // Premultiplied RGBA, the first row at the top.
-    const uint32_t* getPixels() const { return _frame.data(); }
+    const uint32_t* getPixels() const;
     // A copy of the frame (autoreleased), premultiplied, top row first.
     Image* getFrame() const;
     bool saveToPNG(const std::string& path) const;
@@ -158,9 +158,15 @@ private:
     void addStrokePiece(const Vec2& a, const Vec2& b, float halfWidth, bool roundCaps, int capSegments);
     void endContour();
     void resetTargets();
+    // The frame is cleared lazily: not at all when the first thing drawn
+    // covers it opaquely.
+    void clearNow() const;
+    bool coversFrame(const Vec2 corners[4]) const;
 
     int _width = 0, _height = 0;
-    std::vector<uint32_t> _frame;
+    mutable std::vector<uint32_t> _frame;
+    mutable bool _clearPending = false;
+    uint32_t _clearColor = 0;
     uint64_t _frames = 0;
     int _draws = 0;
 
