@@ -150,6 +150,9 @@ protected:
     // Copies what is special to the kind (called after the common properties).
     virtual void copySpecialProperties(const Widget* model);
     virtual void copyClonedWidgetChildren(const Widget* model);
+    // A copy of one child for a clone: widgets cloned, sprites, labels and
+    // plain nodes copied; null (logged) for kinds that cannot be copied.
+    static Node* cloneChild(const Node* child);
     void copyProperties(const Widget* model);
 
     virtual void onPressStateChangedToNormal() {}
