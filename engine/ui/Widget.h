@@ -169,10 +169,11 @@ protected:
     // Swaps one renderer for another (either may be null).
     void replaceProtectedChild(Node* old, Node* now, int localZOrder);
 
-    void pushDownEvent();
-    void moveEvent();
-    void releaseUpEvent();
-    void cancelUpEvent();
+    // The handler calls for each phase (releaseUpEvent: ENDED, then click).
+    virtual void pushDownEvent();
+    virtual void moveEvent();
+    virtual void releaseUpEvent();
+    virtual void cancelUpEvent();
 
     bool isAncestorsEnabled() const;
 
