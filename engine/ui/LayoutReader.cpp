@@ -17,9 +17,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/RadioButton.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
@@ -267,10 +271,54 @@ bool setupPanel(Layout* panel, const Json& j, std::string& error) {
             return false;
         }
     }
-    panel->setClippingEnabled(getBool(j, "clipping", false));
+    panel->setClippingEnabled(getBool(j, "clipping", panel->isClippingEnabled()));
     panel->setLayoutType(layoutType);
     return true;
 }
+
+const std::vector<Field> kScrollFields = {
+    {"direction", Kind::STRING}, {"innerSize", Kind::PAIR}, {"bounce", Kind::BOOL},
+    {"inertia", Kind::BOOL},     {"scrollBar", Kind::BOOL},
+};
+
+bool setupScroll(ScrollView* view, const Json& j, std::string& error) {
+    static const std::map<std::string, ScrollView::Direction> kDirections = {
+        {"none", ScrollView::Direction::NONE},
+        {"vertical", ScrollView::Direction::VERTICAL},
+        {"horizontal", ScrollView::Direction::HORIZONTAL},
+        {"both", ScrollView::Direction::BOTH}};
+    ScrollView::Direction direction = view->getDirection();
+    if (!choice(j, "direction", kDirections, direction, error) || !setupPanel(view, j, error)) return false;
+    view->setDirection(direction);
+    view->setBounceEnabled(getBool(j, "bounce", view->isBounceEnabled()));
+    view->setInertiaScrollEnabled(getBool(j, "inertia", view->isInertiaScrollEnabled()));
+    view->setScrollBarEnabled(getBool(j, "scrollBar", view->isScrollBarEnabled()));
+    if (const Json* inner = findMember(j, "innerSize")) {
+        view->setInnerContainerSize(Size((*inner)[0].get<float>(), (*inner)[1].get<float>()));
+    }
+    return true;
+}
+
+template <typename T>
+Node* buildCheckButton(const Json& j, std::string& error) {
+    Widget::TextureResType type = Widget::TextureResType::LOCAL;
+    if (!resType(j, type, error)) return nullptr;
+    T* button = T::create();
+    if (!button) return nullptr;
+    if (!button->loadTextures(getString(j, "background"), getString(j, "backgroundSelected"), getString(j, "cross"),
+                              getString(j, "backgroundDisabled"), getString(j, "crossDisabled"), type)) {
+        error = missing("a picture");
+        return nullptr;
+    }
+    button->setSelected(getBool(j, "selected", false));
+    return button;
+}
+
+const std::vector<Field> kCheckFields = {
+    {"background", Kind::STRING},         {"backgroundSelected", Kind::STRING}, {"cross", Kind::STRING},
+    {"backgroundDisabled", Kind::STRING}, {"crossDisabled", Kind::STRING},      {"selected", Kind::BOOL},
+    {"resType", Kind::STRING},
+};
 
 const std::map<std::string, NodeKind>& kinds() {
     static const std::map<std::string, NodeKind> table = [] {
@@ -284,6 +332,34 @@ const std::map<std::string, NodeKind>& kinds() {
                        }, true};
         t["Panel"] = panel;
         t["Layout"] = panel;
+        t["ScrollView"] = {{&kWidgetFields, &kPanelFields, &kScrollFields}, {},
+                           [](const Json& j, std::string& error) -> Node* {
+                               ScrollView* v = ScrollView::create();
+                               if (v && !setupScroll(v, j, error)) return nullptr;
+                               return v;
+                           }, true};
+        t["ListView"] = {{&kWidgetFields, &kPanelFields, &kScrollFields},
+                         {{"itemsMargin", Kind::NUMBER}, {"gravity", Kind::STRING}},
+                         [](const Json& j, std::string& error) -> Node* {
+                             static const std::map<std::string, ListView::Gravity> kGravity = {
+                                 {"left", ListView::Gravity::LEFT},
+                                 {"right", ListView::Gravity::RIGHT},
+                                 {"centerHorizontal", ListView::Gravity::CENTER_HORIZONTAL},
+                                 {"top", ListView::Gravity::TOP},
+                                 {"bottom", ListView::Gravity::BOTTOM},
+                                 {"centerVertical", ListView::Gravity::CENTER_VERTICAL}};
+                             ListView* l = ListView::create();
+                             if (!l) return nullptr;
+                             ListView::Gravity gravity = l->getGravity();
+                             if (!choice(j, "gravity", kGravity, gravity, error) || !setupScroll(l, j, error)) {
+                                 return nullptr;
+                             }
+                             l->setGravity(gravity);
+                             l->setItemsMargin(getFloat(j, "itemsMargin", 0));
+                             return l;
+                         }, true};
+        t["CheckBox"] = {{&kWidgetFields}, kCheckFields, buildCheckButton<CheckBox>, true};
+        t["RadioButton"] = {{&kWidgetFields}, kCheckFields, buildCheckButton<RadioButton>, true};
         t["Sprite"] = {{}, {{"image", Kind::STRING}, {"frame", Kind::STRING}},
                        [](const Json& j, std::string& error) -> Node* {
                            const std::string image = getString(j, "image");

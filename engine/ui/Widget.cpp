@@ -389,13 +389,15 @@ void Widget::copyProperties(const Widget* model) {
 
 void Widget::copySpecialProperties(const Widget*) {}
 
+Node* Widget::cloneChild(const Node* child) {
+    Node* c = copyPlainNode(child);
+    if (!c) log("Widget: clone skips a child \"%s\" of a kind it cannot copy", child->getName().c_str());
+    return c;
+}
+
 void Widget::copyClonedWidgetChildren(const Widget* model) {
     for (Node* child : model->getChildren()) {
-        if (Node* c = copyPlainNode(child)) {
-            addChild(c, child->getLocalZOrder());
-        } else {
-            log("Widget: clone skips a child \"%s\" of a kind it cannot copy", child->getName().c_str());
-        }
+        if (Node* c = cloneChild(child)) addChild(c, child->getLocalZOrder());
     }
 }
 

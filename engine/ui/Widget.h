@@ -150,6 +150,9 @@ protected:
     // Copies what is special to the kind (called after the common properties).
     virtual void copySpecialProperties(const Widget* model);
     virtual void copyClonedWidgetChildren(const Widget* model);
+    // A copy of one child for a clone: widgets cloned, sprites, labels and
+    // plain nodes copied; null (logged) for kinds that cannot be copied.
+    static Node* cloneChild(const Node* child);
     void copyProperties(const Widget* model);
 
     virtual void onPressStateChangedToNormal() {}
@@ -166,10 +169,11 @@ protected:
     // Swaps one renderer for another (either may be null).
     void replaceProtectedChild(Node* old, Node* now, int localZOrder);
 
-    void pushDownEvent();
-    void moveEvent();
-    void releaseUpEvent();
-    void cancelUpEvent();
+    // The handler calls for each phase (releaseUpEvent: ENDED, then click).
+    virtual void pushDownEvent();
+    virtual void moveEvent();
+    virtual void releaseUpEvent();
+    virtual void cancelUpEvent();
 
     bool isAncestorsEnabled() const;
 
