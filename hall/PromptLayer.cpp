@@ -61,6 +61,9 @@ bool PromptLayer::initWithSpec(const Spec& spec) {
         content->addChild(backdrop);
     }
 
+    // No panel: only the holder and the backdrop, blocking nothing.
+    if (spec.panel.empty()) return true;
+
     _panel = engine::Sprite::create(spec.panel);
     if (!_panel) return false;
     _panel->setPosition(centre);

@@ -65,7 +65,9 @@ public:
         Form form = Form::Holder;
         std::string backdrop;  // none when empty
         float backdropScale = 0.75f;
-        std::string panel = "tk_bg.png";  // the art folder's "tk_bg.png"
+        // The art folder's "tk_bg.png". Empty: the prompt has only its holder
+        // (or itself) and the backdrop, and no touch blocker.
+        std::string panel = "tk_bg.png";
         std::string logo;
         float logoDrop = 50;  // below the panel's top edge
         std::string text;
@@ -105,7 +107,7 @@ public:
     const engine::Size& getVisibleSize() const { return _visibleSize; }
     // The holder (holder form; kept after it is removed), else null.
     engine::Layer* getHolder() const { return _holder.get(); }
-    engine::Sprite* getPanel() const { return _panel; }
+    engine::Sprite* getPanel() const { return _panel; }  // null without a panel
     engine::Label* getText() const { return _text; }
 
 protected:

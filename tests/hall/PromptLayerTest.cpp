@@ -204,6 +204,18 @@ TEST_F(PromptLayerTest, TouchEndedButtonsActOnlyWhenTheTouchEndsOnThem) {
     EXPECT_EQ(h.runningScene()->getChildrenCount(), 1u);
 }
 
+TEST_F(PromptLayerTest, WithoutAPanelOnlyTheBackdropStaysAndNothingIsBlocked) {
+    PromptLayer::Spec spec;
+    spec.backdrop = "level/level_bg1.jpg";
+    spec.panel.clear();
+    PromptLayer* prompt = show(spec);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getPanel(), nullptr);
+    EXPECT_EQ(prompt->getHolder()->getChildrenCount(), 1u);
+    h.tap(60, 60);
+    EXPECT_EQ(beneathTaps, 1);
+}
+
 TEST_F(PromptLayerTest, AMissingPictureMakesNoPrompt) {
     PromptLayer::Spec spec = directSpec();
     spec.logo = "game/no_such_logo.png";
