@@ -12,6 +12,7 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/render/Utf8.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -157,7 +158,7 @@ bool hasKind(const Json& v, Kind kind) {
             return readColor(v, c);
         }
         case Kind::NODES: return v.is_array();
-        case Kind::CHAR: return (v.is_string() && !v.get<std::string>().empty()) || isInt(v);
+        case Kind::CHAR: return (v.is_string() && !utf8ToUtf32(v.get<std::string>()).empty()) || isInt(v);
     }
     return false;
 }
@@ -473,7 +474,7 @@ const std::map<std::string, NodeKind>& kinds() {
                               int first = '0';
                               if (start) {
                                   first = start->is_string()
-                                              ? static_cast<unsigned char>(start->get<std::string>()[0])
+                                              ? static_cast<int>(utf8ToUtf32(start->get<std::string>())[0])
                                               : start->get<int>();
                               }
                               TextAtlas* t = TextAtlas::create(getString(j, "text"), map, w, h, first);
@@ -583,8 +584,9 @@ void applyCommon(Node* node, const Json& j, bool widget) {
             node->setContentSize(s);
         }
     }
-    node->setName(getString(j, "name"));
-    node->setTag(getInt(j, "tag", Node::INVALID_TAG));
+    // Kinds may name themselves (an armature is called after its data).
+    if (findMember(j, "name")) node->setName(getString(j, "name"));
+    if (findMember(j, "tag")) node->setTag(getInt(j, "tag", Node::INVALID_TAG));
     if (findMember(j, "anchor")) node->setAnchorPoint(pair(j, "anchor"));
     node->setPosition(pair(j, "position"));
     if (findMember(j, "scale")) node->setScale(getFloat(j, "scale", 1));

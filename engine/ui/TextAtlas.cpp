@@ -1,6 +1,7 @@
 #include "engine/ui/TextAtlas.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Make.h"
 
@@ -37,11 +38,12 @@ bool TextAtlas::init() {
 
 bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
                             int itemHeight, const std::string& startChar) {
-    if (startChar.empty()) {
+    const std::u32string first = utf8ToUtf32(startChar);
+    if (first.empty()) {
         log("TextAtlas: \"%s\" has no first character", charMapFile.c_str());
         return false;
     }
-    return setProperty(text, charMapFile, itemWidth, itemHeight, static_cast<unsigned char>(startChar[0]));
+    return setProperty(text, charMapFile, itemWidth, itemHeight, static_cast<int>(first[0]));
 }
 
 bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,

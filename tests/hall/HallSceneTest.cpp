@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
@@ -55,6 +57,22 @@ TEST_F(HallSceneTest, LaterBuildsKeepWhatThePlayerHas) {
     EXPECT_EQ(s->getIntegerForKey("boom_property", -1), 0);
     EXPECT_EQ(s->getIntegerForKey("give_present"), 11);
     for (const Case& c : cases) EXPECT_EQ(s->getIntegerForKey(c.key), c.after) << c.key;
+}
+
+TEST_F(HallSceneTest, EachBuildPreloadsEveryGamesSounds) {
+    ASSERT_NE(HallScene::createScene(), nullptr);
+    std::vector<std::string> music, effects;
+    for (const auto& call : engine::AudioEngine::getInstance()->getRecordingBackend()->calls()) {
+        if (call.op == engine::AudioOp::PreloadMusic) music.push_back(call.name);
+        if (call.op == engine::AudioOp::PreloadEffect) effects.push_back(call.name);
+    }
+    ASSERT_EQ(music.size(), 28u);  // every file is there: none was skipped
+    EXPECT_EQ(music.front(), "Music/bgm.mp3");
+    EXPECT_EQ(std::count(music.begin(), music.end(), "audio/song4.mp3"), 0);
+    EXPECT_EQ(music.back(), "audio/prize9.mp3");
+    ASSERT_EQ(effects.size(), 46u);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/fail.mp3"), 2);
+    EXPECT_EQ(effects.back(), "audio/xingxing.mp3");
 }
 
 TEST_F(HallSceneTest, SearchPathsAreAddedOnceAtTheEnd) {

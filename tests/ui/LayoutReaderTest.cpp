@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Armature.h"
+#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -159,6 +161,23 @@ TEST(LayoutLookups, ByNameRecursivelyAndByTagOneLevelAtATime) {
     EXPECT_FALSE(pic->isVisible());
     EXPECT_FLOAT_EQ(pic->getScale(), 0.5f);
     EXPECT_EQ(pic->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_FALSE(h.logContains("skipped"));
+}
+
+TEST(LayoutLookups, EmbeddedArmaturesAndParticlesAreBuiltFromTheirFiles) {
+    Harness h;
+    Node* root = CSLoader::createNode(writeLayout(h, "fx.csb", R"({"kind": "layout", "root":
+      {"type": "Node", "children": [
+        {"type": "Armature", "tag": 63, "armatureFile": "BubbleSpecial/baozha.ExportJson", "armature": "baozha",
+         "movement": "daojubaozha", "position": [26, 26]},
+        {"type": "Particle", "name": "sparks", "plist": "Particle/luoxia_lizi.plist"}
+      ]}})"));
+    ASSERT_NE(root, nullptr);
+    auto* armature = dynamic_cast<Armature*>(root->getChildByTag(63));
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getName(), "baozha");
+    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "daojubaozha");
+    EXPECT_NE(dynamic_cast<ParticleSystemQuad*>(root->getChildByName("sparks")), nullptr);
     EXPECT_FALSE(h.logContains("skipped"));
 }
 
