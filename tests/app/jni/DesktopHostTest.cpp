@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HostBridge.h"
-#include "app/HostCallbacks.h"
+#include "app/shell/HostBridge.h"
+#include "app/shell/HostCallbacks.h"
 #include "jni/HostFixture.h"
 #include "jni/HostHooks.h"
 

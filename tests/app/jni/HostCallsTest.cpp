@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/HostBridge.h"
+#include "app/shell/HostBridge.h"
 #include "jni/HostFixture.h"
 
 namespace {

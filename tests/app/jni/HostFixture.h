@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/GameJsonConfData.h"
-#include "app/HostGlobals.h"
+#include "app/shell/GameJsonConfData.h"
+#include "app/shell/HostGlobals.h"
 #include "jni/JvmEnvironment.h"
 #include "support/LogCapture.h"
 

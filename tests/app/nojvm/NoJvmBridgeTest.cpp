@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameJsonConfData.h"
-#include "app/HostBridge.h"
-#include "app/HostCallbacks.h"
-#include "app/HostGlobals.h"
+#include "app/shell/GameJsonConfData.h"
+#include "app/shell/HostBridge.h"
+#include "app/shell/HostCallbacks.h"
+#include "app/shell/HostGlobals.h"
 #include "app/JniNatives.h"
 #include "engine/platform/JniHelper.h"
 #include "support/LogCapture.h"

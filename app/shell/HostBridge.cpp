@@ -1,7 +1,7 @@
-#include "app/HostBridge.h"
+#include "app/shell/HostBridge.h"
 
-#include "app/GameJsonConfData.h"
-#include "app/HostGlobals.h"
+#include "app/shell/GameJsonConfData.h"
+#include "app/shell/HostGlobals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
 

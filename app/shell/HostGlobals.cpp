@@ -1,4 +1,4 @@
-#include "app/HostGlobals.h"
+#include "app/shell/HostGlobals.h"
 
 #include <utility>
 

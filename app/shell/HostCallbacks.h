@@ -44,3 +44,12 @@ void setHostCallbacks(HostCallbacks callbacks);
 // Rendering thread: delivers the pending endpoint, profile (then logs
 // "###UserID:%lld") and exit request, in that order, each at most once.
 void applyPendingHostState();
+
+// The natives' side (host's thread). The first three leave the latest value
+// in the locked slot for applyPendingHostState; handOverHostEvent passes the
+// object, with its one reference, to the handOver hook at once (or releases
+// it with a log line when there is none).
+void setPendingEntries(int port, std::string address);
+void setPendingUserInfo(long long userId, std::string nickname, int sex, int jewels, int platformType);
+void setPendingExit();
+void handOverHostEvent(const char* event, engine::Ref* object);

@@ -1,4 +1,4 @@
-#include "app/GameJsonConfData.h"
+#include "app/shell/GameJsonConfData.h"
 
 #include "engine/base/Json.h"
 

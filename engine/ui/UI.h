@@ -1,0 +1,17 @@
+#pragma once
+// Every widget, the lookups and the layout reader in one include.
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/RadioButton.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/Widget.h"

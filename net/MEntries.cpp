@@ -1,0 +1,6 @@
+#include "net/MEntries.h"
+
+MEntries* MEntries::instance() {
+    static MEntries entries;
+    return &entries;
+}
