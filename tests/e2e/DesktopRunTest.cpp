@@ -6,7 +6,7 @@
 // server. Every child process has a time limit and is killed beyond it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <map>
@@ -61,6 +61,33 @@ bool execute(const std::string& dbPath, const std::string& sql) {
 // Position of `text` in `log`, or npos.
 size_t at(const std::string& log, const std::string& text) { return log.find(text); }
 
+// The launcher's log shows the splash, the login with that profile, the
+// server's answers and then the hall; its last frame is the hall as the
+// golden picture has it.
+void expectTheHallAfterTheLogin(const std::string& log, const std::string& userId, const std::string& snapshot) {
+    const std::vector<std::string> order = {"scene: LoginScene", "[host] login requested", "###UserID:" + userId,
+                                            "####OnMessage: s744", "scene: HallScene"};
+    size_t last = 0;
+    for (const std::string& line : order) {
+        const size_t found = log.find(line, last);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" missing or out of order in:\n" << log;
+        last = found;
+    }
+    EXPECT_EQ(at(log, "not logged in"), std::string::npos) << log;
+
+    engine::RefPtr<engine::Image> frame(engine::Image::createWithFile(snapshot, true));
+    ASSERT_TRUE(frame) << "no snapshot at " << snapshot << "\n" << log;
+    engine::RefPtr<engine::Image> golden(
+        engine::Image::createWithFile(engine::testing::goldenDirectory() + "screen_hall.png", true));
+    ASSERT_TRUE(golden);
+    const engine::testing::GoldenTolerance tolerance;
+    const engine::testing::ImageDifference d =
+        engine::testing::compareImages(*frame, *golden, tolerance.channelThreshold, false);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_LE(static_cast<double>(d.differing), tolerance.maxDifferingShare * static_cast<double>(d.total))
+        << d.differing << " pixels differ from the hall";
+}
+
 class DesktopRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,9 +103,11 @@ protected:
 
     // Runs java with these system properties and arguments; returns what it
     // wrote to standard output and error, in the order it wrote it.
+    // A wrapper (xvfb-run ...) goes before java.
     std::string java(const std::map<std::string, std::string>& properties, const std::vector<std::string>& args,
-                     double limit, int& exitCode) {
-        std::vector<std::string> argv = {JAVA_PROGRAM};
+                     double limit, int& exitCode, const std::vector<std::string>& wrapper = {}) {
+        std::vector<std::string> argv = wrapper;
+        argv.push_back(JAVA_PROGRAM);
         for (const auto& [key, value] : properties) argv.push_back("-D" + key + "=" + value);
         argv.insert(argv.end(), args.begin(), args.end());
         const std::string out = dir.file("java.log");
@@ -125,29 +154,7 @@ TEST_F(DesktopRun, TheLauncherLogsInReachesTheHallAndTheServerKeepsThePlayer) {
     const std::string userId = profile.substr(idAt + 4, profile.find_first_of("\r\n", idAt + 4) - idAt - 4);
     ASSERT_FALSE(userId.empty());
 
-    // Splash, login with that profile, the server's answers, then the hall.
-    const std::vector<std::string> order = {"scene: LoginScene", "[host] login requested", "###UserID:" + userId,
-                                            "####OnMessage: s744", "scene: HallScene"};
-    size_t last = 0;
-    for (const std::string& line : order) {
-        const size_t found = log.find(line, last);
-        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" missing or out of order in:\n" << log;
-        last = found;
-    }
-    EXPECT_EQ(at(log, "not logged in"), std::string::npos) << log;
-
-    // The last frame is the hall as the golden picture has it.
-    engine::RefPtr<engine::Image> frame(engine::Image::createWithFile(snapshot, true));
-    ASSERT_TRUE(frame) << "no snapshot at " << snapshot << "\n" << log;
-    engine::RefPtr<engine::Image> golden(
-        engine::Image::createWithFile(engine::testing::goldenDirectory() + "screen_hall.png", true));
-    ASSERT_TRUE(golden);
-    const engine::testing::GoldenTolerance tolerance;
-    const engine::testing::ImageDifference d =
-        engine::testing::compareImages(*frame, *golden, tolerance.channelThreshold, false);
-    ASSERT_TRUE(d.sameSize);
-    EXPECT_LE(static_cast<double>(d.differing), tolerance.maxDifferingShare * static_cast<double>(d.total))
-        << d.differing << " pixels differ from the hall";
+    expectTheHallAfterTheLogin(log, userId, snapshot);
 
     // c74 reached the server: the player's row with the nickname it carried.
     ASSERT_TRUE(server.stop(kServerStartLimit));
@@ -162,6 +169,20 @@ TEST_F(DesktopRun, TheLauncherLogsInReachesTheHallAndTheServerKeepsThePlayer) {
         java(props, {"-jar", HOST_JAR, "--headless", "--seconds", "1.5"}, kLauncherLimit, exitCode);
     ASSERT_EQ(exitCode, 0) << again;
     EXPECT_NE(at(again, "###UserID:" + userId), std::string::npos) << again;
+}
+
+TEST_F(DesktopRun, TheLauncherPlaysInAWindowUnderXvfb) {
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    if (access(xvfbRun, X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::map<std::string, std::string> props = launcherProperties();
+    props["games.user.id"] = "6060";
+    const std::string snapshot = dir.file("window.png");
+    int exitCode = -1;
+    const std::string log = java(props, {"-jar", HOST_JAR, "--seconds", "3", "--mute", "--snapshot", snapshot},
+                                 kLauncherLimit, exitCode, {xvfbRun, "-a", "-s", "-screen 0 1280x1024x24"});
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(at(log, "DesktopLoop: cannot"), std::string::npos) << log;
+    expectTheHallAfterTheLogin(log, "6060", snapshot);
 }
 
 TEST_F(DesktopRun, ThePaymentServiceCompletesAnOrderOnceWithTheRightSecret) {

@@ -92,8 +92,14 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::map<st
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
     }
+    // A process group of its own, so that a kill reaches what it started too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    const int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     _pid = pid;
@@ -115,7 +121,7 @@ bool ChildProcess::wait(double seconds) {
     const Clock::time_point deadline = after(seconds);
     while (running()) {
         if (Clock::now() >= deadline) {
-            kill(_pid, SIGKILL);
+            kill(-_pid, SIGKILL);
             int status = 0;
             waitpid(_pid, &status, 0);
             _pid = -1;
@@ -129,7 +135,7 @@ bool ChildProcess::wait(double seconds) {
 
 bool ChildProcess::stop(double seconds) {
     if (!running()) return true;
-    kill(_pid, SIGTERM);
+    kill(-_pid, SIGTERM);
     return wait(seconds);
 }
 

@@ -2,7 +2,8 @@
 // Test support: a program started as a child process with its standard
 // output and error in files, and a scratch folder that goes away with the
 // test. Every wait is bounded; a child still running at the end of its time
-// is killed, so a hung program fails its test instead of hanging it.
+// is killed with its process group (what it started itself), so a hung
+// program fails its test instead of hanging it.
 #include <sys/types.h>
 
 #include <map>
@@ -36,7 +37,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts argv[0] (a path) with the parent's environment plus `env`
+    // Starts argv[0] (a path) in a process group of its own with the parent's environment plus `env`
     // (a value replaces the parent's), output into the two files (one file
     // for both when the paths are the same: the lines keep their order).
     bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
