@@ -20,6 +20,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Transition.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Layout.h"
 
 namespace {
 
@@ -316,6 +317,16 @@ TEST(Renderer, ClippingShowsChildrenOnlyWhereTheStencilsAllow) {
              s->addChild(after);
          },
          {{Vec2(50, 50), true}}},
+        {"a clipping panel shows its box only",
+         [&](Scene* s) {
+             ui::Layout* panel = ui::Layout::create();
+             panel->setContentSize(Size(100, 100));
+             panel->setPosition(Vec2(100, 100));
+             panel->setClippingEnabled(true);
+             panel->addChild(redLayer());
+             s->addChild(panel);
+         },
+         {{Vec2(150, 150), true}, {Vec2(250, 250), false}, {Vec2(50, 150), false}}},
         {"no stencil shows nothing",
          [&](Scene* s) {
              ClippingNode* c = ClippingNode::create();
