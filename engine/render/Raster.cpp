@@ -429,15 +429,7 @@ struct IsClampedBilinear<BilinearSampler<T, true>> : std::true_type {
     using Unclamped = BilinearSampler<T, false>;
 };
 
-template <class S>
-RASTER_INLINE S makeSampler(const SpanJob& job, int x0, int row, int x1) {
-    if constexpr (std::is_constructible<S, const SpanJob&, int, int, int>::value) {
-        return S(job, x0, row, x1);
-    } else {
-        return S(job, x0, row);
-    }
-}
-
+// The plain loop over a span.
 template <class S, BlendMode B, bool Masked>
 void paintRun(const SpanJob& job, int row, int x0, int x1);
 
@@ -472,7 +464,7 @@ void paintRun(const SpanJob& job, int row, int x0, int x1) {
         std::fill(dst + x0, dst + x1, job.color);
         return;
     }
-    S sampler = makeSampler<S>(job, x0, row, x1);
+    S sampler(job, x0, row);
     const uint8_t* mask = Masked ? t.mask + offset : nullptr;
     int x = x0;
 #if ENGINE_RASTER_PAIRS
@@ -508,13 +500,13 @@ void stencilSpan(const SpanJob& job, int row, int x0, int x1) {
         stencilSpan<typename S::Fallback>(job, row, x0, x1);
         return;
     } else {
-        S sampler = makeSampler<S>(job, x0, row, x1);
+        S sampler(job, x0, row);
         for (int x = x0; x < x1; ++x) {
             if (kernel::alpha(sampler.next()) > t.stencilAlphaRef) out[x] = 255;
         }
     }
     PixelRect& dirty = *t.stencilDirty;
-    dirty = dirty.unite(PixelRect{x0, row, x1 + 0, row + 1});
+    dirty = dirty.unite(PixelRect{x0, row, x1, row + 1});
 }
 
 template <class S, BlendMode B>

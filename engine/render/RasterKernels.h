@@ -177,7 +177,7 @@ RASTER_INLINE Px mul(Px p, const Weights& w) {
 }
 RASTER_INLINE uint32_t alpha(Px p) { return static_cast<uint32_t>(p >> 48) & 0xFFFF; }
 RASTER_INLINE Px add(Px a, Px b) { return a + b; }
-RASTER_INLINE uint32_t inverseAlphaWeight(Px s) { return weightOf(255 - (alpha(s) > 255 ? 255 : alpha(s))); }
+RASTER_INLINE uint32_t inverseAlphaWeight(Px s) { return 256 - (alpha(s) > 255 ? 255 : alpha(s)); }
 RASTER_INLINE Weights selfWeight(Px s) {
     const uint32_t r = static_cast<uint32_t>(s & 0xFF), b = static_cast<uint32_t>((s >> 16) & 0xFF);
     const uint32_t g = static_cast<uint32_t>((s >> 32) & 0xFF), a = static_cast<uint32_t>((s >> 48) & 0xFF);

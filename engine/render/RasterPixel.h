@@ -57,11 +57,13 @@ enum class BlendMode : uint8_t {
     MULTIPLY,  // s * d + d * (1 - sa)
 };
 
+// What lies beneath keeps (256 - sa) / 256 of itself: an opaque pixel stays
+// exactly opaque under any source.
 inline uint32_t blendNormal(uint32_t d, uint32_t s) {
     const uint32_t sa = alphaOf(s);
     if (sa == 255) return s;
     if (s == 0) return d;
-    const uint64_t kept = scaleExpanded(expand(d), weightOf(255 - sa));
+    const uint64_t kept = scaleExpanded(expand(d), 256 - sa);
     return compact(saturate(kept + expand(s)));
 }
 
@@ -74,7 +76,7 @@ inline uint32_t blendMultiply(uint32_t d, uint32_t s) {
     const uint32_t w[4] = {weightOf(s & 0xFF), weightOf((s >> 8) & 0xFF), weightOf((s >> 16) & 0xFF),
                            weightOf(s >> 24)};
     const uint32_t product = modulate(d, w);
-    const uint64_t kept = scaleExpanded(expand(d), weightOf(255 - alphaOf(s)));
+    const uint64_t kept = scaleExpanded(expand(d), 256 - alphaOf(s));
     return compact(saturate(kept + expand(product)));
 }
 

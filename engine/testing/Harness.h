@@ -86,8 +86,11 @@ public:
     // Installs that renderer in the director: from now on every frame draws
     // (render textures, for one, need this). Frames do not draw otherwise.
     void enableRendering();
-    // The current tree drawn into a frame (the running scene, then the
-    // notification node), as an image: premultiplied, top row first.
+    // The current tree drawn into a frame, as the director draws it (the
+    // running scene, then the notification node), as an image: premultiplied,
+    // top row first. Drawing runs no frame: the notification node is drawn
+    // by the plain node visit, so the per-frame work of its own visit (the
+    // looper registry's ticks) does not run again.
     RefPtr<Image> snapshot();
     // The snapshot compared with tests/golden/<name>.png (see Golden.h).
     GoldenResult expectMatchesGolden(const std::string& name,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Make.h"
 #include "engine/scene/Sprite.h"
@@ -221,6 +222,19 @@ void Layout::copySpecialProperties(const Widget* model) {
     _image.setCapInsets(m->_image.getCapInsets());
     setBackGroundImageScale9Enabled(m->_image.isScale9Enabled());
     if (!m->_image.empty()) setBackGroundImage(m->_image.file(), m->_image.type());
+}
+
+void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
+    if (!renderer || !_clippingEnabled || !isVisible()) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    renderer->beginStencil(1, false);
+    renderer->fillRect(Rect(Vec2::ZERO, getContentSize()), transform, Color4B::WHITE, BlendFunc::DISABLE);
+    renderer->endStencil();
+    Widget::visit(renderer, parentTransform, parentFlags);
+    renderer->popStencil();
 }
 
 }  // namespace ui

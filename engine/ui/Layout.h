@@ -71,6 +71,8 @@ public:
     using Widget::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
+    // With clipping on, draws the panel inside a stencil of its box.
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
 
 protected:
     Widget* createCloneInstance() const override;

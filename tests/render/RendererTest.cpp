@@ -2,6 +2,7 @@
 // render textures, transitions and the director's frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Transition.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Layout.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ TEST(Renderer, BlendsTintsAndFadesAsTheBlendFunctionSays) {
         {"multiply", Color4B(200, 100, 50, 255), Color4B(128, 128, 128, 255), false, Color4B::WHITE,
          BlendFunc{BlendFactor::DST_COLOR, BlendFactor::ONE_MINUS_SRC_ALPHA}, Color4B(100, 50, 25, 255)},
     };
+    Harness h;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RefPtr<Renderer> r(Renderer::create(64, 64));
@@ -190,6 +193,7 @@ TEST(Renderer, QuadsSharingEdgesNeitherOverlapNorLeaveGaps) {
 }
 
 TEST(Renderer, PicturesLandingPixelForPixelAreCopiedExactly) {
+    Harness h;
     auto texture = paintTexture(16, 8, [](int x, int y) {
         return Color4B(static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 32), static_cast<uint8_t>((x * y) & 255),
                        255);
@@ -316,6 +320,16 @@ TEST(Renderer, ClippingShowsChildrenOnlyWhereTheStencilsAllow) {
              s->addChild(after);
          },
          {{Vec2(50, 50), true}}},
+        {"a clipping panel shows its box only",
+         [&](Scene* s) {
+             ui::Layout* panel = ui::Layout::create();
+             panel->setContentSize(Size(100, 100));
+             panel->setPosition(Vec2(100, 100));
+             panel->setClippingEnabled(true);
+             panel->addChild(redLayer());
+             s->addChild(panel);
+         },
+         {{Vec2(150, 150), true}, {Vec2(250, 250), false}, {Vec2(50, 150), false}}},
         {"no stencil shows nothing",
          [&](Scene* s) {
              ClippingNode* c = ClippingNode::create();
@@ -423,20 +437,89 @@ TEST(Renderer, TransitionsDrawBothScenesByTheirProgress) {
     }
 }
 
+// A notification node that does per-frame work in its visit, as the
+// system's looper registry does.
+class TickingNode : public Node {
+public:
+    int visits = 0;
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override {
+        ++visits;
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+};
+
 TEST(Renderer, TheDirectorDrawsTheNotificationNodeOverTheScene) {
     Harness h;
     Scene* scene = sceneWithBackground(Color4B(255, 0, 0, 255));
     h.run(scene);
     EXPECT_EQ(h.renderer()->getFrameCount(), 0u);  // frames draw nothing until a renderer is installed
 
+    auto* ticking = new TickingNode();
+    ticking->init();
+    ticking->autorelease();
+    ticking->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 100, 50));
+    h.director()->setNotificationNode(ticking);
+    h.step();
+    EXPECT_EQ(ticking->visits, 1);
+    // A snapshot draws the node without doing its frame's work again.
+    RefPtr<Image> snap = h.snapshot();
+    EXPECT_EQ(ticking->visits, 1);
+    EXPECT_EQ(at(*snap, 50, 25), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(*snap, 150, 25), Color4B(255, 0, 0, 255));
+
     h.enableRendering();
-    LayerColor* banner = LayerColor::create(Color4B(0, 255, 0, 255), 100, 50);
-    h.director()->setNotificationNode(banner);
     h.step(2);
-    EXPECT_EQ(h.renderer()->getFrameCount(), 2u);
+    EXPECT_EQ(ticking->visits, 3);
+    EXPECT_EQ(h.renderer()->getFrameCount(), 3u);  // the snapshot's and two frames'
     RefPtr<Image> frame(h.renderer()->getFrame());
     EXPECT_EQ(at(*frame, 50, 25), Color4B(0, 255, 0, 255));
     EXPECT_EQ(at(*frame, 150, 25), Color4B(255, 0, 0, 255));
+}
+
+TEST(Renderer, ExtremeGeometryDrawsNothingWrongAndNeverStraysOutsideTheFrame) {
+    // Run under the sanitizer build, this also proves every sample and write
+    // stays inside its buffer.
+    Harness h;
+    const float nan = std::nanf("");
+    const AffineTransform transforms[] = {
+        AffineTransform::IDENTITY,
+        AffineTransform{nan, 0, 0, 1, 0, 0},
+        AffineTransform{1e30f, 0, 0, 1e30f, -5e29f, 0},
+        AffineTransform{1e-9f, 0, 0, 1e-9f, 20, 20},
+        AffineTransform{-3, 0.001f, 0.002f, 2.5f, 500, -40},
+        AffineTransform::translation(30, 30).concat(AffineTransform::rotation(1.5707f)),
+        AffineTransform{0, 0, 0, 0, 10, 10},
+        AffineTransform::translation(-1e6f, 1e6f),
+    };
+    auto texture = paintTexture(3, 1, [](int x, int) { return Color4B(80 * x, 0, 0, 200); });
+    RefPtr<Renderer> r(Renderer::create(64, 64));
+    const Vec2 poly[5] = {Vec2(0, 0), Vec2(50, 5), Vec2(-20, 80), Vec2(60, 60), Vec2(10, -30)};
+    for (const AffineTransform& t : transforms) {
+        r->beginFrame(Color4B::BLACK);
+        SpriteQuad q = makeSpriteQuad(TextureRegion{Size(3, 1), Rect(0, 0, 3, 1), false}, Rect(0, 0, 3, 1),
+                                      Rect(-10, -10, 90, 90), false, false, Color4B::WHITE);
+        r->drawTexturedQuad(texture.get(), q, t, Color4B(255, 255, 255, 128), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r->drawTextureRect(texture.get(), Rect(-5, -5, 20, 20), Rect(0, 0, 64, 64), t, Color4B::WHITE,
+                           BlendFunc::ADDITIVE);
+        r->fillPolygon(poly, 5, t, Color4F(0, 1, 0, 0.5f), true, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r->strokePolyline(poly, 5, true, 7, t, Color4F(0, 0, 1, 1), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r->drawDot(Vec2(32, 32), 1e6f, t, Color4F(1, 1, 1, 0.2f), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r->beginStencil(0.5f, true);
+        r->drawTextureRect(texture.get(), Rect(0, 0, 3, 1), Rect(0, 0, 64, 64), t, Color4B::WHITE,
+                           BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r->endStencil();
+        r->fillRect(Rect(-100, -100, 300, 300), t, Color4B(10, 20, 30, 255), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r->popStencil();
+        r->endFrame();
+        // Whatever was drawn, the frame stays opaque and premultiplied.
+        const uint32_t* px = r->getPixels();
+        int bad = 0;
+        for (int i = 0; i < 64 * 64; ++i) {
+            const uint32_t a = px[i] >> 24;
+            if (a != 255 || (px[i] & 0xFF) > a || ((px[i] >> 8) & 0xFF) > a || ((px[i] >> 16) & 0xFF) > a) ++bad;
+        }
+        EXPECT_EQ(bad, 0);
+    }
 }
 
 }  // namespace
