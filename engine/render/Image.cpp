@@ -34,6 +34,15 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     return ok;
 }
 
+// The game's pictures are PNG and JPEG files. Only those reach the decoder:
+// its readers of other formats are rarely used, and the library's copy has
+// faults in them that malformed files reach (a 16-bit PNM overruns a buffer).
+bool isPngOrJpeg(const uint8_t* data, size_t size) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= sizeof png && std::memcmp(data, png, sizeof png) == 0) return true;
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
 }  // namespace
 
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out) {
@@ -100,6 +109,10 @@ bool Image::decode(const uint8_t* data, size_t size, const std::string& name, bo
     }
     if (size > static_cast<size_t>(INT32_MAX)) {
         log("Image: \"%s\" is too large", name.c_str());
+        return false;
+    }
+    if (!isPngOrJpeg(data, size)) {
+        log("Image: cannot decode \"%s\": not a PNG or JPEG picture", name.c_str());
         return false;
     }
     int w = 0, h = 0, comp = 0;
