@@ -1,11 +1,27 @@
 #include "engine/render/Image.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+// The decoder is compiled here from the system's stb_image header, not taken
+// from the prebuilt library, so as to keep it safe on malformed files:
+// - only its PNG and JPEG readers (the game's pictures are nothing else, and
+//   the library's other readers have faults such files reach: a 16-bit PNM
+//   read past its buffer);
+// - every allocation zeroed, because its JPEG reader can use parts of its
+//   state that a malformed file never set (stale heap contents otherwise).
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include "engine/base/Log.h"
 
@@ -32,15 +48,6 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok;
-}
-
-// The game's pictures are PNG and JPEG files. Only those reach the decoder:
-// its readers of other formats are rarely used, and the library's copy has
-// faults in them that malformed files reach (a 16-bit PNM overruns a buffer).
-bool isPngOrJpeg(const uint8_t* data, size_t size) {
-    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= sizeof png && std::memcmp(data, png, sizeof png) == 0) return true;
-    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
 }  // namespace
@@ -109,10 +116,6 @@ bool Image::decode(const uint8_t* data, size_t size, const std::string& name, bo
     }
     if (size > static_cast<size_t>(INT32_MAX)) {
         log("Image: \"%s\" is too large", name.c_str());
-        return false;
-    }
-    if (!isPngOrJpeg(data, size)) {
-        log("Image: cannot decode \"%s\": not a PNG or JPEG picture", name.c_str());
         return false;
     }
     int w = 0, h = 0, comp = 0;
