@@ -50,6 +50,44 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     return ok;
 }
 
+// The JPEG reader trusts two things in a Huffman table segment that a
+// malformed file can break: that the table's code counts add up to at most
+// 256 symbols (else it writes past the table) and that a DC table's symbols,
+// bit counts, are at most 15 (else it reads past a mask table). Segments are
+// found as the reader finds them: a marker, then as many bytes as its length
+// says; bytes between segments (coded data, fill bytes, restart markers, the
+// start-of-image marker) are stepped over one by one. Reads past the end give
+// 0, as in the reader.
+bool jpegHuffmanTablesSound(const uint8_t* data, size_t size) {
+    auto at = [&](size_t i) -> unsigned { return i < size ? data[i] : 0u; };
+    size_t i = 0;
+    while (i + 1 < size) {
+        const unsigned marker = at(i + 1);
+        if (at(i) != 0xFF || marker == 0xFF) {
+            ++i;
+        } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+            i += 2;  // a stuffed byte or a marker without a length
+        } else {
+            const size_t length = (at(i + 2) << 8) | at(i + 3);
+            if (marker == 0xC4) {
+                for (size_t p = i + 4; p < i + 2 + length;) {
+                    const bool dc = (at(p) >> 4) == 0;
+                    size_t count = 0;
+                    for (size_t k = 1; k <= 16; ++k) count += at(p + k);
+                    if (count > 256) return false;
+                    p += 17;
+                    for (size_t k = 0; dc && k < count; ++k) {
+                        if (at(p + k) > 15) return false;
+                    }
+                    p += count;
+                }
+            }
+            i += 2 + length;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out) {
@@ -116,6 +154,12 @@ bool Image::decode(const uint8_t* data, size_t size, const std::string& name, bo
     }
     if (size > static_cast<size_t>(INT32_MAX)) {
         log("Image: \"%s\" is too large", name.c_str());
+        return false;
+    }
+    // Anything starting with 0xFF may be a JPEG to the decoder (fill bytes
+    // may come before the start-of-image marker).
+    if (data[0] == 0xFF && !jpegHuffmanTablesSound(data, size)) {
+        log("Image: cannot decode \"%s\": a malformed JPEG Huffman table", name.c_str());
         return false;
     }
     int w = 0, h = 0, comp = 0;

@@ -131,3 +131,46 @@ TEST(Image, BadInputGivesNullAndALogLineNamingIt) {
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].find("/nonexistent/dir/missing.png"), std::string::npos);
 }
+
+TEST(Image, MalformedJpegHuffmanTablesAreRefusedBeforeDecoding) {
+    // Start of image, one Huffman table segment, end of image. The decoder
+    // would write past its table for more than 256 codes, and read past a
+    // mask table for a DC symbol above 15.
+    auto jpeg = [](uint8_t tableClass, const std::vector<uint8_t>& counts, uint8_t value) {
+        std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xC4, 0, 0, tableClass};
+        for (uint8_t c : counts) {
+            bytes.push_back(c);
+        }
+        for (uint8_t c : counts) {
+            for (int k = 0; k < c; ++k) bytes.push_back(value);
+        }
+        const size_t length = bytes.size() - 4;
+        bytes[4] = static_cast<uint8_t>(length >> 8);
+        bytes[5] = static_cast<uint8_t>(length);
+        bytes.push_back(0xFF);
+        bytes.push_back(0xD9);
+        return bytes;
+    };
+    const std::vector<uint8_t> manyCodes = jpeg(0x10, std::vector<uint8_t>(16, 20), 1);  // 320 codes
+    std::vector<uint8_t> filled = {0xFF, 0xFF};  // fill bytes before the start are skipped too
+    for (uint8_t b : manyCodes) filled.push_back(b);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"many-codes.jpg", manyCodes},
+        {"filled-many-codes.jpg", filled},
+        {"wide-dc.jpg", jpeg(0x00, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 32)},
+    };
+    for (const auto& c : cases) {
+        LogCapture logs;
+        EXPECT_EQ(Image::createWithData(c.bytes.data(), c.bytes.size(), c.name), nullptr) << c.name;
+        EXPECT_EQ(logs.countContaining("malformed JPEG Huffman table"), 1u) << c.name;
+    }
+    // The tables of a good JPEG pass.
+    const std::string path = tempPath("tables.jpg");
+    ASSERT_TRUE(quadrants()->saveToJPEG(path));
+    RefPtr<Image> back(Image::createWithFile(path));
+    EXPECT_NE(back, nullptr);
+    std::remove(path.c_str());
+}
