@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,15 +11,44 @@
 // - only its PNG and JPEG readers (the game's pictures are nothing else, and
 //   the library's other readers have faults such files reach: a 16-bit PNM
 //   read past its buffer);
-// - every allocation zeroed, because its JPEG reader can use parts of its
-//   state that a malformed file never set (stale heap contents otherwise).
+// - its allocations go through decoderAllocate below: zeroed, because its
+//   JPEG reader can use parts of its state that a malformed file never set
+//   (stale heap contents otherwise), and bounded per picture.
+namespace engine {
+namespace {
+
+// No single allocation of the decoder may pass this while it decodes (set
+// per picture in decode()): a chunk length or a compressed stream in a small
+// file could otherwise have it ask for gigabytes.
+thread_local size_t decoderAllocationLimit = SIZE_MAX;
+thread_local bool decoderAllocationRefused = false;
+
+void* decoderAllocate(size_t size) {
+    if (size > decoderAllocationLimit) {
+        decoderAllocationRefused = true;
+        return nullptr;
+    }
+    return std::calloc(1, size);
+}
+
+void* decoderReallocate(void* p, size_t size) {
+    if (size > decoderAllocationLimit) {
+        decoderAllocationRefused = true;
+        return nullptr;
+    }
+    return std::realloc(p, size);
+}
+
+}  // namespace
+}  // namespace engine
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STBI_MALLOC(size) std::calloc(1, size)
-#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_MALLOC(size) engine::decoderAllocate(size)
+#define STBI_REALLOC(p, size) engine::decoderReallocate(p, size)
 #define STBI_FREE(p) std::free(p)
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -162,22 +192,39 @@ bool Image::decode(const uint8_t* data, size_t size, const std::string& name, bo
         log("Image: cannot decode \"%s\": a malformed JPEG Huffman table", name.c_str());
         return false;
     }
+    // Reading the header needs little (its state, the file's data twice at
+    // most); decoding at most that plus what a picture of the claimed size
+    // needs (8 bytes a pixel and 1 a row, for 16-bit colour and alpha), with
+    // room to spare.
+    struct AllocationLimit {
+        explicit AllocationLimit(size_t limit) { set(limit); }
+        ~AllocationLimit() { decoderAllocationLimit = SIZE_MAX; }
+        void set(size_t limit) {
+            decoderAllocationLimit = limit;
+            decoderAllocationRefused = false;
+        }
+    } limit(2 * size + (1u << 20));
+    auto fail = [&](const char* claimed) {
+        if (decoderAllocationRefused) {
+            log("Image: cannot decode \"%s\": it asks for more memory than %s needs", name.c_str(), claimed);
+        } else {
+            log("Image: cannot decode \"%s\": %s", name.c_str(), stbi_failure_reason());
+        }
+        return false;
+    };
     int w = 0, h = 0, comp = 0;
     const int len = static_cast<int>(size);
-    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
-        log("Image: cannot decode \"%s\": %s", name.c_str(), stbi_failure_reason());
-        return false;
-    }
+    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) return fail("its header");
     // The header alone can claim any size: refuse huge pictures before decoding.
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) {
         log("Image: \"%s\" claims an unsupported size %dx%d", name.c_str(), w, h);
         return false;
     }
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    limit.set(2 * (2 * size + 8 * pixels + static_cast<size_t>(h)) + (1u << 20));
+    const std::string claimed = "a " + std::to_string(w) + "x" + std::to_string(h) + " picture";
     stbi_uc* px = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
-    if (!px) {
-        log("Image: cannot decode \"%s\": %s", name.c_str(), stbi_failure_reason());
-        return false;
-    }
+    if (!px) return fail(claimed.c_str());
     PixelBuffer buffer(px, px + static_cast<size_t>(w) * h * 4);
     stbi_image_free(px);
     initWithRawData(w, h, std::move(buffer));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 
@@ -173,4 +175,30 @@ TEST(Image, MalformedJpegHuffmanTablesAreRefusedBeforeDecoding) {
     RefPtr<Image> back(Image::createWithFile(path));
     EXPECT_NE(back, nullptr);
     std::remove(path.c_str());
+}
+
+TEST(Image, PicturesAskingForMoreMemoryThanTheirSizeNeedsAreRefused) {
+    // A data chunk that claims 2 GiB in a small file, and a 1x1 picture whose
+    // compressed data inflates to 16 MB (a blank 2048x2048 picture with its
+    // header edited).
+    std::vector<uint8_t> longChunk = quadrants()->encodePNG();
+    const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    auto at = std::search(longChunk.begin(), longChunk.end(), idat, idat + 4);
+    ASSERT_NE(at, longChunk.end());
+    const uint8_t claimed[] = {0x7F, 0xFF, 0xFF, 0xF0};
+    std::copy(claimed, claimed + 4, at - 4);
+    std::vector<uint8_t> inflating = Image::createBlank(2048, 2048)->encodePNG();
+    ASSERT_LT(inflating.size(), 1u << 20);
+    const uint8_t oneByOne[] = {0, 0, 0, 1, 0, 0, 0, 1};  // width and height in the header
+    std::copy(oneByOne, oneByOne + 8, inflating.begin() + 16);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"long-chunk.png", longChunk}, {"inflating.png", inflating}};
+    for (const auto& c : cases) {
+        LogCapture logs;
+        EXPECT_EQ(Image::createWithData(c.bytes.data(), c.bytes.size(), c.name), nullptr) << c.name;
+        EXPECT_EQ(logs.countContaining("more memory than"), 1u) << c.name;
+    }
+    engine::AutoreleasePool::getInstance()->clear();
 }
