@@ -1,8 +1,9 @@
 // Fuzzes the settings-store file loader: the input becomes "UserDefault.xml"
 // in the writable path and the store is loaded afresh from it. The key "k"
-// is read as every type. A file that is refused must have been set aside.
-// Then one value (made of the input's last bytes, whatever they are) is
-// stored, flushed and loaded again, and must read back unchanged.
+// is read as every type; a value can only come from a file that was kept (a
+// refused one is set aside). Then one value (the input's last bytes,
+// whatever they are) is stored, flushed and loaded again: it and "k" must
+// read back unchanged.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool kept = std::filesystem::exists(path, ec);
     if (known && !kept) std::abort();  // values come only from a file that was kept
 
-    const std::string value(reinterpret_cast<const char*>(data) + size - std::min<size_t>(size, 24), std::min<size_t>(size, 24));
+    const size_t tail = std::min<size_t>(size, 24);
+    const std::string value(reinterpret_cast<const char*>(data) + size - tail, tail);
     store->setStringForKey("fuzz value", value);
     if (!store->flush()) std::abort();
     SettingsStore::resetInstance();

@@ -107,8 +107,11 @@ TEST(Image, BadInputGivesNullAndALogLineNamingIt) {
     // Formats other than PNG and JPEG never reach the decoder: a 16-bit PNM
     // like this one made it read past its buffer, and a well-formed GIF is
     // refused just the same.
-    const std::string pnm16("P6\n3 3\n\n525\0\x01\x02\x03\x04\x05\x16\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11", 29);
-    const std::string gif("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 43);
+    const std::string pnm16(
+        "P6\n3 3\n\n525\0\x01\x02\x03\x04\x05\x16\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11", 29);
+    const std::string gif(
+        "GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;",
+        43);
     struct Case {
         const char* name;
         std::string bytes;
