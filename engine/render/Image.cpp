@@ -1,11 +1,57 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The decoder is compiled here from the system's stb_image header, not taken
+// from the prebuilt library, so as to keep it safe on malformed files:
+// - only its PNG and JPEG readers (the game's pictures are nothing else, and
+//   the library's other readers have faults such files reach: a 16-bit PNM
+//   read past its buffer);
+// - its allocations go through decoderAllocate below: zeroed, because its
+//   JPEG reader can use parts of its state that a malformed file never set
+//   (stale heap contents otherwise), and bounded per picture.
+namespace engine {
+namespace {
+
+// No single allocation of the decoder may pass this while it decodes (set
+// per picture in decode()): a chunk length or a compressed stream in a small
+// file could otherwise have it ask for gigabytes.
+thread_local size_t decoderAllocationLimit = SIZE_MAX;
+thread_local bool decoderAllocationRefused = false;
+
+void* decoderAllocate(size_t size) {
+    if (size > decoderAllocationLimit) {
+        decoderAllocationRefused = true;
+        return nullptr;
+    }
+    return std::calloc(1, size);
+}
+
+void* decoderReallocate(void* p, size_t size) {
+    if (size > decoderAllocationLimit) {
+        decoderAllocationRefused = true;
+        return nullptr;
+    }
+    return std::realloc(p, size);
+}
+
+}  // namespace
+}  // namespace engine
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MALLOC(size) engine::decoderAllocate(size)
+#define STBI_REALLOC(p, size) engine::decoderReallocate(p, size)
+#define STBI_FREE(p) std::free(p)
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -32,6 +78,44 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok;
+}
+
+// The JPEG reader trusts two things in a Huffman table segment that a
+// malformed file can break: that the table's code counts add up to at most
+// 256 symbols (else it writes past the table) and that a DC table's symbols,
+// bit counts, are at most 15 (else it reads past a mask table). Segments are
+// found as the reader finds them: a marker, then as many bytes as its length
+// says; bytes between segments (coded data, fill bytes, restart markers, the
+// start-of-image marker) are stepped over one by one. Reads past the end give
+// 0, as in the reader.
+bool jpegHuffmanTablesSound(const uint8_t* data, size_t size) {
+    auto at = [&](size_t i) -> unsigned { return i < size ? data[i] : 0u; };
+    size_t i = 0;
+    while (i + 1 < size) {
+        const unsigned marker = at(i + 1);
+        if (at(i) != 0xFF || marker == 0xFF) {
+            ++i;
+        } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+            i += 2;  // a stuffed byte or a marker without a length
+        } else {
+            const size_t length = (at(i + 2) << 8) | at(i + 3);
+            if (marker == 0xC4) {
+                for (size_t p = i + 4; p < i + 2 + length;) {
+                    const bool dc = (at(p) >> 4) == 0;
+                    size_t count = 0;
+                    for (size_t k = 1; k <= 16; ++k) count += at(p + k);
+                    if (count > 256) return false;
+                    p += 17;
+                    for (size_t k = 0; dc && k < count; ++k) {
+                        if (at(p + k) > 15) return false;
+                    }
+                    p += count;
+                }
+            }
+            i += 2 + length;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -102,22 +186,45 @@ bool Image::decode(const uint8_t* data, size_t size, const std::string& name, bo
         log("Image: \"%s\" is too large", name.c_str());
         return false;
     }
-    int w = 0, h = 0, comp = 0;
-    const int len = static_cast<int>(size);
-    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
-        log("Image: cannot decode \"%s\": %s", name.c_str(), stbi_failure_reason());
+    // Anything starting with 0xFF may be a JPEG to the decoder (fill bytes
+    // may come before the start-of-image marker).
+    if (data[0] == 0xFF && !jpegHuffmanTablesSound(data, size)) {
+        log("Image: cannot decode \"%s\": a malformed JPEG Huffman table", name.c_str());
         return false;
     }
+    // Reading the header needs little (its state, the file's data twice at
+    // most); decoding at most that plus what a picture of the claimed size
+    // needs (8 bytes a pixel and 1 a row, for 16-bit colour and alpha), with
+    // room to spare.
+    struct AllocationLimit {
+        explicit AllocationLimit(size_t limit) { set(limit); }
+        ~AllocationLimit() { decoderAllocationLimit = SIZE_MAX; }
+        void set(size_t limit) {
+            decoderAllocationLimit = limit;
+            decoderAllocationRefused = false;
+        }
+    } limit(2 * size + (1u << 20));
+    auto fail = [&](const char* claimed) {
+        if (decoderAllocationRefused) {
+            log("Image: cannot decode \"%s\": it asks for more memory than %s needs", name.c_str(), claimed);
+        } else {
+            log("Image: cannot decode \"%s\": %s", name.c_str(), stbi_failure_reason());
+        }
+        return false;
+    };
+    int w = 0, h = 0, comp = 0;
+    const int len = static_cast<int>(size);
+    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) return fail("its header");
     // The header alone can claim any size: refuse huge pictures before decoding.
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) {
         log("Image: \"%s\" claims an unsupported size %dx%d", name.c_str(), w, h);
         return false;
     }
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    limit.set(2 * (2 * size + 8 * pixels + static_cast<size_t>(h)) + (1u << 20));
+    const std::string claimed = "a " + std::to_string(w) + "x" + std::to_string(h) + " picture";
     stbi_uc* px = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
-    if (!px) {
-        log("Image: cannot decode \"%s\": %s", name.c_str(), stbi_failure_reason());
-        return false;
-    }
+    if (!px) return fail(claimed.c_str());
     PixelBuffer buffer(px, px + static_cast<size_t>(w) * h * 4);
     stbi_image_free(px);
     initWithRawData(w, h, std::move(buffer));

@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture: RGBA8 pixels, rows from the top, four bytes per pixel.
-// PNG and JPEG (and the other formats stb_image reads) decode from a file or
-// a byte buffer; PNG and JPEG encode to a file or a buffer. The pixel buffer
-// is shared with the textures made from the image, never copied for them.
+// PNG and JPEG (nothing else) decode from a file or a byte buffer, and
+// encode to a file or a buffer. The pixel buffer is shared with the textures
+// made from the image, never copied for them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -71,11 +71,25 @@ std::string dirnameOf(const std::string& file) {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// A texture name from a particle file stays within the game's folders: no
+// absolute path and no ".." part (else a file could have any file on the
+// device read as its picture).
+bool isSafeTextureName(const std::string& name) {
+    if (FileUtils::isAbsolutePath(name)) return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find('/', start);
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
 Texture2D* findTexture(const std::string& name, const std::string& dirname) {
     TextureCache* cache = TextureCache::getInstance();
     FileUtils* fu = FileUtils::getInstance();
     std::vector<std::string> candidates;
-    if (!dirname.empty() && !FileUtils::isAbsolutePath(name)) candidates.push_back(dirname + name);
+    if (!dirname.empty()) candidates.push_back(dirname + name);
     candidates.push_back(name);
     for (const auto& c : candidates) {
         if (Texture2D* t = cache->getTextureForKey(c)) return t;
@@ -184,7 +198,10 @@ bool ParticleSystemQuad::initWithDictionary(const ValueMap& dict, const std::str
 
     const std::string textureName = r.text("textureFileName");
     if (!textureName.empty()) {
-        if (Texture2D* t = findTexture(textureName, dirname)) {
+        if (!isSafeTextureName(textureName)) {
+            log("ParticleSystem: \"%s\": texture \"%s\" lies outside the game's folders; drawn untextured", src,
+                textureName.c_str());
+        } else if (Texture2D* t = findTexture(textureName, dirname)) {
             setTexture(t);
         } else {
             log("ParticleSystem: \"%s\": texture \"%s\" not found; drawn untextured", src, textureName.c_str());

@@ -5,7 +5,8 @@
 // "gravityx", "startParticleSize", "startColorRed" ... "finishColorAlpha",
 // "emitterType" (0 gravity, 1 radius), "blendFuncSource",
 // "blendFuncDestination" and "textureFileName" (looked up beside the file
-// first, then as given). "textureImageData" is ignored.
+// first, then through the search paths; an absolute name or one with a ".."
+// part is refused). "textureImageData" is ignored.
 //
 // Particle files are outside input. A missing file, text that is not a
 // property list, a missing or negative "maxParticles", or a number that is

@@ -426,4 +426,29 @@ TEST_F(ParticleTest, HugeCountsAreClampedAndMissingTexturesLeaveItUntextured) {
     EXPECT_EQ(ParticleSystem::createWithTotalParticles(-1), nullptr);
 }
 
+TEST_F(ParticleTest, TexturesNamedOutsideTheGameFoldersAreNotRead) {
+    // Real pictures, reachable by the names below were they followed.
+    std::filesystem::create_directories(dir + "fx");
+    ASSERT_TRUE(engine::Image::createBlank(4, 4, engine::Color4B::WHITE)->saveToPNG(dir + "dot.png"));
+    ASSERT_TRUE(engine::Image::createBlank(4, 4, engine::Color4B::WHITE)->saveToPNG(dir + "fx/dot.png"));
+    const std::string names[] = {dir + "dot.png", "../dot.png", "fx/../dot.png", "../fx/dot.png"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        write("fx/outside.plist", plist("<key>maxParticles</key><integer>5</integer>"
+                                        "<key>textureFileName</key><string>" + name + "</string>"));
+        h->clearLog();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        ParticleSystemQuad* s = ParticleSystemQuad::create("fx/outside.plist");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getTexture(), nullptr);
+        EXPECT_TRUE(h->logContains("outside the game's folders"));
+    }
+    // Beside the file, the same picture is used.
+    write("fx/inside.plist", plist("<key>maxParticles</key><integer>5</integer>"
+                                   "<key>textureFileName</key><string>dot.png</string>"));
+    ParticleSystemQuad* s = ParticleSystemQuad::create("fx/inside.plist");
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(s->getTexture(), nullptr);
+}
+
 }  // namespace
