@@ -8,13 +8,16 @@
 // writable folder (so the settings store starts empty) and puts the audio
 // engine on its recording back end; destroying it resets everything again
 // (the texture, sprite-frame and animation caches are emptied) and removes
-// the folder.
+// the folder. Frames draw nothing unless enableRendering() is called;
+// snapshot() draws the current tree whenever asked, and
+// expectMatchesGolden() compares that picture with tests/golden/.
 //
 //     engine::testing::Harness h;
 //     h.run(MyScene::create());
 //     h.tap(270, 480);
 //     h.advance(0.5f);
 //     EXPECT_TRUE(h.logContains("opened"));
+//     EXPECT_MATCHES_GOLDEN(h, "hall");
 #include <functional>
 #include <map>
 #include <memory>
