@@ -87,8 +87,7 @@ void Renderer::resetTargets() {
     }
     _writingStencil = false;
     _ignoredStencils = 0;
-    _layerDepth = 0;
-    _lastLayer = -1;
+    _layersUsed = 0;
 }
 
 // --- the frame -------------------------------------------------------------------
@@ -206,10 +205,7 @@ void Renderer::popRenderTarget(Image* image) {
     }
     if (i != _surfaces.size()) log("Renderer: a render target ended with others pushed after it; they end too");
     _clips.resize(_surfaces[i - 1].clipBase);
-    while (_surfaces.size() >= i) {
-        if (_surfaces.back().layer) --_layerDepth;
-        _surfaces.pop_back();
-    }
+    while (_surfaces.size() >= i) _surfaces.pop_back();
     if (_writingStencil) popStencil();
 }
 
@@ -218,28 +214,31 @@ void Renderer::pushLayer() {
         log("Renderer: a layer pushed while a stencil is drawn; ignored");
         return;
     }
-    if (static_cast<int>(_layers.size()) <= _layerDepth) _layers.emplace_back();
-    std::vector<uint32_t>& layer = _layers[static_cast<size_t>(_layerDepth)];
+    if (static_cast<int>(_layers.size()) <= _layersUsed) _layers.emplace_back();
+    std::vector<uint32_t>& layer = _layers[static_cast<size_t>(_layersUsed)];
     layer.assign(_frame.size(), 0);
-    ++_layerDepth;
+    ++_layersUsed;
     _surfaces.push_back(
         Surface{layer.data(), _width, _height, _surfaces.front().view, _clips.size(), true, nullptr});
 }
 
-void Renderer::popLayer() {
+int Renderer::popLayer() {
     if (_surfaces.size() <= 1 || !surface().layer) {
         log("Renderer: popLayer without a layer; ignored");
-        return;
+        return -1;
     }
+    const uint32_t* pixels = surface().pixels;
     _clips.resize(surface().clipBase);
     _surfaces.pop_back();
-    --_layerDepth;
-    _lastLayer = _layerDepth;
+    for (int i = 0; i < _layersUsed; ++i) {
+        if (_layers[static_cast<size_t>(i)].data() == pixels) return i;
+    }
+    return -1;
 }
 
-void Renderer::drawLayer(const Rect& source, const Rect& destination, uint8_t opacity) {
-    if (_lastLayer < 0 || opacity == 0) return;
-    const std::vector<uint32_t>& layer = _layers[static_cast<size_t>(_lastLayer)];
+void Renderer::drawLayer(int index, const Rect& source, const Rect& destination, uint8_t opacity) {
+    if (index < 0 || index >= _layersUsed || opacity == 0) return;
+    const std::vector<uint32_t>& layer = _layers[static_cast<size_t>(index)];
     Paint paint;
     paint.kind = SourceKind::RGBA;
     paint.texels = layer.data();

@@ -118,12 +118,13 @@ public:
     // Ends the drawing into `image` (and into anything pushed after it).
     void popRenderTarget(Image* image);
     // A transparent picture of the frame's size and orientation takes the
-    // draws; after popLayer, drawLayer shows parts of it until the next push.
+    // draws until popLayer, which gives its number; drawLayer shows parts of
+    // it until the next beginFrame.
     void pushLayer();
-    void popLayer();
+    int popLayer();
     // `source` and `destination` in design points of the layer and of the
     // current target.
-    void drawLayer(const Rect& source, const Rect& destination, uint8_t opacity);
+    void drawLayer(int layer, const Rect& source, const Rect& destination, uint8_t opacity);
 
     // The blending mode a blend function comes to, sources premultiplied.
     static raster::BlendMode blendModeOf(const BlendFunc& blend);
@@ -172,8 +173,7 @@ private:
 
     std::vector<Surface> _surfaces;
     std::vector<std::vector<uint32_t>> _layers;
-    int _layerDepth = 0;
-    int _lastLayer = -1;
+    int _layersUsed = 0;  // this frame
 
     std::vector<ClipLevel> _clips;
     std::vector<std::vector<uint8_t>> _masks;

@@ -159,10 +159,12 @@ void TransitionFadeTR::visit(Renderer* renderer, const AffineTransform& parentTr
         return;
     }
     if (!isVisible()) return;
-    _inScene->visit(renderer, parentTransform, parentFlags);
+    // The outgoing scene (visited first, as without a renderer) goes into a
+    // layer; the incoming one is drawn beneath the layer's tiles.
     renderer->pushLayer();
     _outScene->visit(renderer, parentTransform, parentFlags);
-    renderer->popLayer();
+    const int layer = renderer->popLayer();
+    _inScene->visit(renderer, parentTransform, parentFlags);
 
     // Each tile of the outgoing scene shrinks to its centre during its own
     // part of the progress; the top-right tile goes first, the bottom-left last.
@@ -179,7 +181,7 @@ void TransitionFadeTR::visit(Renderer* renderer, const AffineTransform& parentTr
             if (keep <= 0) continue;
             const Rect tile(static_cast<float>(col) * tw, static_cast<float>(row) * th, tw, th);
             const Rect shown(tile.getMidX() - tw * keep / 2, tile.getMidY() - th * keep / 2, tw * keep, th * keep);
-            renderer->drawLayer(tile, shown, 255);
+            renderer->drawLayer(layer, tile, shown, 255);
         }
     }
     // The transition's own children, over both scenes.

@@ -93,7 +93,18 @@ void Harness::enableRendering() { director()->setRenderer(renderer()); }
 
 RefPtr<Image> Harness::snapshot() {
     Renderer* r = renderer();
-    director()->drawScene(r);
+    r->beginFrame(Color4B::BLACK);
+    if (Scene* scene = runningScene()) {
+        RefPtr<Scene> keep(scene);
+        scene->visit(r, AffineTransform::IDENTITY, 0);
+    }
+    if (Node* node = director()->getNotificationNode()) {
+        // The plain node visit: what the node's own visit does each frame
+        // (the looper registry's ticks) is not done again for a picture.
+        RefPtr<Node> keep(node);
+        node->Node::visit(r, AffineTransform::IDENTITY, 0);
+    }
+    r->endFrame();
     return RefPtr<Image>(r->getFrame());
 }
 

@@ -8,13 +8,16 @@
 // writable folder (so the settings store starts empty) and puts the audio
 // engine on its recording back end; destroying it resets everything again
 // (the texture, sprite-frame and animation caches are emptied) and removes
-// the folder.
+// the folder. Frames draw nothing unless enableRendering() is called;
+// snapshot() draws the current tree whenever asked, and
+// expectMatchesGolden() compares that picture with tests/golden/.
 //
 //     engine::testing::Harness h;
 //     h.run(MyScene::create());
 //     h.tap(270, 480);
 //     h.advance(0.5f);
 //     EXPECT_TRUE(h.logContains("opened"));
+//     EXPECT_MATCHES_GOLDEN(h, "hall");
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,8 +89,11 @@ public:
     // Installs that renderer in the director: from now on every frame draws
     // (render textures, for one, need this). Frames do not draw otherwise.
     void enableRendering();
-    // The current tree drawn into a frame (the running scene, then the
-    // notification node), as an image: premultiplied, top row first.
+    // The current tree drawn into a frame, as the director draws it (the
+    // running scene, then the notification node), as an image: premultiplied,
+    // top row first. Drawing runs no frame: the notification node is drawn
+    // by the plain node visit, so the per-frame work of its own visit (the
+    // looper registry's ticks) does not run again.
     RefPtr<Image> snapshot();
     // The snapshot compared with tests/golden/<name>.png (see Golden.h).
     GoldenResult expectMatchesGolden(const std::string& name,

@@ -437,17 +437,40 @@ TEST(Renderer, TransitionsDrawBothScenesByTheirProgress) {
     }
 }
 
+// A notification node that does per-frame work in its visit, as the
+// system's looper registry does.
+class TickingNode : public Node {
+public:
+    int visits = 0;
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override {
+        ++visits;
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+};
+
 TEST(Renderer, TheDirectorDrawsTheNotificationNodeOverTheScene) {
     Harness h;
     Scene* scene = sceneWithBackground(Color4B(255, 0, 0, 255));
     h.run(scene);
     EXPECT_EQ(h.renderer()->getFrameCount(), 0u);  // frames draw nothing until a renderer is installed
 
+    auto* ticking = new TickingNode();
+    ticking->init();
+    ticking->autorelease();
+    ticking->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 100, 50));
+    h.director()->setNotificationNode(ticking);
+    h.step();
+    EXPECT_EQ(ticking->visits, 1);
+    // A snapshot draws the node without doing its frame's work again.
+    RefPtr<Image> snap = h.snapshot();
+    EXPECT_EQ(ticking->visits, 1);
+    EXPECT_EQ(at(*snap, 50, 25), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(*snap, 150, 25), Color4B(255, 0, 0, 255));
+
     h.enableRendering();
-    LayerColor* banner = LayerColor::create(Color4B(0, 255, 0, 255), 100, 50);
-    h.director()->setNotificationNode(banner);
     h.step(2);
-    EXPECT_EQ(h.renderer()->getFrameCount(), 2u);
+    EXPECT_EQ(ticking->visits, 3);
+    EXPECT_EQ(h.renderer()->getFrameCount(), 3u);  // the snapshot's and two frames'
     RefPtr<Image> frame(h.renderer()->getFrame());
     EXPECT_EQ(at(*frame, 50, 25), Color4B(0, 255, 0, 255));
     EXPECT_EQ(at(*frame, 150, 25), Color4B(255, 0, 0, 255));
