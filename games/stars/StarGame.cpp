@@ -1,5 +1,6 @@
 #include "games/stars/StarGame.h"
 
+#include "games/stars/StarGameLayer.h"
 #include "hall/GameRegistry.h"
 
 namespace stars {
@@ -10,5 +11,7 @@ int wh_property = 0;
 
 void registerStarGame() {
     auto* registry = hall::GameRegistry::getInstance();
-    (void)registry;
+    registry->registerScene("StarGameLayer::createScene",
+                            std::function<engine::Scene*()>([] { return StarGameLayer::createScene(); }));
+    // The level map registers "StarLevel::createScene" here too.
 }
