@@ -42,6 +42,7 @@ bool StarPauseGame::init() {
 
     auto* exit = engine::ui::Button::create("pausegame/exit.png", "pausegame/exit1.png");
     if (!exit) return false;
+    exit->setName("exit");
     exit->setPosition(Vec2(pw / 2 - 250, 150));
     exit->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
         if (type == engine::ui::Widget::TouchEventType::ENDED) exitGame();
