@@ -1,0 +1,17 @@
+#include "games/stars/StarGame.h"
+
+#include "games/stars/StarGameLayer.h"
+#include "hall/GameRegistry.h"
+
+namespace stars {
+int level = 1;
+int grade = 0;
+int wh_property = 0;
+}  // namespace stars
+
+void registerStarGame() {
+    auto* registry = hall::GameRegistry::getInstance();
+    registry->registerScene("StarGameLayer::createScene",
+                            std::function<engine::Scene*()>([] { return StarGameLayer::createScene(); }));
+    // The level map registers "StarLevel::createScene" here too.
+}

@@ -1,0 +1,201 @@
+// The classic screen's three props: boom (a 3 x 3 block), one-colour change
+// (a tapped star takes a colour from a small menu) and all-colour change
+// (every star recoloured at random). A prop with no count left offers five
+// for five jewels; the server's "n75" brings the new count.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "games/stars/Star.h"
+#include "games/stars/StarGame.h"
+#include "games/stars/StarGameLayer.h"
+#include "games/stars/StarPrompts.h"
+#include "net/PokerInputPackage.h"
+
+using engine::Vec2;
+
+namespace {
+
+struct PropInfo {
+    const char* key;
+    const char* normal;
+    const char* pressed;
+    float rise;  // button height above the screen's middle
+};
+
+// By prop kind 1 … 3.
+const std::array<PropInfo, 3> kProps = {{
+    {"boom_property", "game/props_boom.png", "game/props_boom1.png", 380},
+    {"one_exch_property", "game/props_stick.png", "game/props_stick1.png", 300},
+    {"all_exch_property", "game/props_trans.png", "game/props_trans1.png", 220},
+}};
+
+// The counts in use, read when a board is built.
+std::array<int, 3> s_counts = {0, 0, 0};
+
+constexpr std::uint16_t kNewCountKey = 0xFD49;
+constexpr std::uint16_t kItemIdKey = 0xFDB2;
+
+}  // namespace
+
+int StarGameLayer::propCount(int prop) { return prop >= 1 && prop <= 3 ? s_counts[prop - 1] : 0; }
+
+void StarGameLayer::buildProps() {
+    const float W = _visible.width, H = _visible.height;
+    auto* store = engine::SettingsStore::getInstance();
+    for (int prop = 1; prop <= 3; ++prop) {
+        const PropInfo& info = kProps[prop - 1];
+        s_counts[prop - 1] = store->getIntegerForKey(info.key);
+        auto* image = engine::MenuItemImage::create(info.normal, info.pressed);
+        if (!image) continue;
+        auto* toggle = engine::MenuItemToggle::createWithCallback(
+            [this, prop](engine::Ref*) {
+                if (prop == kBoom) props_boom();
+                if (prop == kOneColour) props_trans();
+                if (prop == kAllColour) props_stick();
+            },
+            image, nullptr);
+        toggle->setPosition(Vec2(W - 60, H / 2 + info.rise));
+        toggle->setScale(0.75f);
+        toggle->setName(std::string("prop") + std::to_string(prop));
+        auto* menu = engine::Menu::create(toggle, nullptr);
+        menu->setPosition(Vec2(0, 0));
+        addChild(menu);
+    }
+    for (float rise : {250.0f, 330.0f, 410.0f}) {
+        if (auto* dot = engine::Sprite::create("game/red_dot.png")) {
+            dot->setPosition(Vec2(W - 30, H / 2 + rise));
+            dot->setScale(0.75f);
+            addChild(dot);
+        }
+    }
+    const float countRise[3] = {412, 332, 252};
+    for (int prop = 1; prop <= 3; ++prop) {
+        auto* label = engine::Label::createWithSystemFont(std::to_string(s_counts[prop - 1]), "", 20);
+        if (!label) continue;
+        label->setTextColor(engine::Color4B(255, 255, 255, 255));
+        label->setPosition(Vec2(W - 30, H / 2 + countRise[prop - 1]));
+        addChild(label, 0, kBoomCountTag + prop - 1);
+    }
+}
+
+void StarGameLayer::setPropCount(int prop, int count, bool flush) {
+    s_counts[prop - 1] = count;
+    if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kBoomCountTag + prop - 1)))
+        label->setString(std::to_string(count));
+    auto* store = engine::SettingsStore::getInstance();
+    store->setIntegerForKey(kProps[prop - 1].key, count);
+    if (flush) store->flush();
+}
+
+void StarGameLayer::openPropPrompt(int prop) {
+    stars::wh_property = prop;
+    if (auto* prompt = StarCnthintLayer::create()) addChild(prompt, 10, kPropPromptTag);
+}
+
+void StarGameLayer::props_boom() {
+    if (_boardEnded) return;
+    if (propCount(kBoom) < 1) {
+        openPropPrompt(kBoom);
+        return;
+    }
+    if (!_boomArmed) setPropCount(kBoom, propCount(kBoom) - 1, true);
+    _boomArmed = true;
+}
+
+void StarGameLayer::props_trans() {
+    if (_boardEnded) return;
+    if (propCount(kOneColour) < 1) {
+        openPropPrompt(kOneColour);
+        return;
+    }
+    if (!_oneColourArmed) setPropCount(kOneColour, propCount(kOneColour) - 1, true);
+    _oneColourArmed = true;
+}
+
+void StarGameLayer::props_stick() {
+    if (_boardEnded) return;
+    if (propCount(kAllColour) < 1) {
+        openPropPrompt(kAllColour);
+        return;
+    }
+    runStick();
+    setPropCount(kAllColour, propCount(kAllColour) - 1, true);
+    endTestAfterProp();
+}
+
+void StarGameLayer::runTrans(const Vec2& point) {
+    _oneColourArmed = false;
+    Star* star = pointToStar(point);
+    if (!star) return;
+    auto* menu = engine::Sprite::create("game/menu_Text1.png");
+    if (!menu) return;
+    menu->setPosition(stars::colourMenuPosition(star->getPosition()));
+    addChild(menu, 0, kColourMenuTag);
+    const float mid = menu->getContentSize().height / 2;
+    for (int colour = 0; colour < stars::kColourCount; ++colour) {
+        auto* button = engine::ui::Button::create(stars::starPicture(colour), stars::starPicture(colour));
+        if (!button) continue;
+        button->setPosition(Vec2(54.0f * (colour + 1), mid));
+        button->setScale(0.75f);
+        button->setTag(colour + 1);
+        button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED) colorButton(sender);
+        });
+        menu->addChild(button);
+    }
+    if (auto* back = engine::ui::Button::create("game/back_click.png", "game/back_click1.png")) {
+        back->setPosition(Vec2(324, mid));
+        back->setScale(0.75f);
+        back->setName("back");
+        back->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED) backClickCallBack(sender);
+        });
+        menu->addChild(back);
+    }
+    _colourMenuOpen = true;
+}
+
+void StarGameLayer::colorButton(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    const int colour = button->getTag() - 1;
+    if (Star* star = pointToStar(_lastTouch)) {
+        star->setStarColor(colour);
+        _board.setStar(star->getColumn(), star->getRow(), colour);
+    }
+    removeChildByTag(kColourMenuTag);
+    _colourMenuOpen = false;
+    _oneColourArmed = false;
+    endTestAfterProp();
+}
+
+void StarGameLayer::backClickCallBack(engine::Ref*) {
+    removeChildByTag(kColourMenuTag);
+    setPropCount(kOneColour, propCount(kOneColour) + 1, true);
+    _colourMenuOpen = false;
+    _oneColourArmed = false;
+}
+
+void StarGameLayer::onReceiveHeartBeat(engine::Ref* object) {
+    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
+    if (!package) return;
+    const IDataX* body = package->cmd.get_datax();
+    std::int32_t count = 0;
+    std::int32_t item = 0;
+    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) {
+        engine::log("StarGameLayer: n75 without a prop count; ignored");
+        return;
+    }
+    if (item < 1 || item > 3) return;
+    // Flushed, so a bought prop survives the program's end.
+    setPropCount(item, count, true);
+}

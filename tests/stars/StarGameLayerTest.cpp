@@ -1,0 +1,356 @@
+// The classic screen on the harness: scores and floating values, the end
+// bonus and the sweep, the props, "n75", the save and the back key.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "games/stars/Star.h"
+#include "games/stars/StarGame.h"
+#include "games/stars/StarGameLayer.h"
+#include "games/stars/StarPauseGame.h"
+#include "net/PokerInputPackage.h"
+#include "net/UserData.h"
+#include "net/codec/XLDataX.h"
+#include "tests/stars/StarScreenSupport.h"
+
+namespace {
+
+using engine::EventKeyboard;
+using engine::Vec2;
+using namespace stars_test;
+
+class StarGameLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stars::level = 1;
+        stars::grade = 0;
+        UserData::getInstance()->gold = 50;
+        for (const char* key : {"boom_property", "one_exch_property", "all_exch_property"})
+            h.settings()->setIntegerForKey(key, 3);
+        h.settings()->flush();
+    }
+    StarGameLayer* open() {
+        h.run(StarGameLayer::createScene());
+        h.step();
+        return layer();
+    }
+    StarGameLayer* layer() const {
+        engine::Scene* scene = h.runningScene();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<StarGameLayer*>(scene->getChildren().front())
+                                                      : nullptr;
+    }
+    void tapCell(int column, int row) {
+        const Vec2 p = cellCentre(column, row);
+        h.tap(p.x, p.y);
+        h.step();
+    }
+    void backKey() {
+        h.keyRelease(EventKeyboard::KeyCode::KEY_BACK);
+        h.step();
+    }
+    engine::testing::Harness h;
+};
+
+// Leftover stars that never make a pair: row 0 then row 1, alternating blue
+// and green so no two edge neighbours match; a red pair on top of column 0
+// ends the board when tapped.
+stars::StarBoard boardEndingWith(int leftover) {
+    stars::StarBoard board;
+    for (int i = 0; i < leftover; ++i) {
+        const int c = i % 10, r = i / 10;
+        board.setStar(c, r, (c + r) % 2 == 0 ? stars::kBlue : stars::kGreen);
+    }
+    int top = 0;
+    while (board.hasStar(0, top)) ++top;
+    board.setStar(0, top, stars::kRed);
+    board.setStar(0, top + 1, stars::kRed);
+    return board;
+}
+
+TEST_F(StarGameLayerTest, ARemovalScoresWithFloatingValuesAndASingleStarIsNotTaken) {
+    writeSave(h, {"B...", "B...", "BGGR"}, 1, 0);
+    StarGameLayer* game = open();
+    ASSERT_NE(game, nullptr);
+
+    tapCell(3, 0);  // a lone red star: nothing happens
+    EXPECT_EQ(stars::grade, 0);
+    EXPECT_EQ(game->totalStarNum(), 6);
+
+    tapCell(0, 0);
+    EXPECT_EQ(game->getGroupSize(), 3);
+    EXPECT_EQ(stars::grade, 45);
+    const std::vector<std::string> texts = labelTexts(h);
+    EXPECT_EQ(static_cast<engine::Label*>(game->getChildByTag(StarGameLayer::kScoreLabelTag))->getString(), "45");
+    EXPECT_EQ(static_cast<engine::Label*>(game->getChildByTag(StarGameLayer::kMessageLabelTag))->getString(),
+              "消除3颗星星,得分:45");
+    for (const char* value : {"25", "15", "5"}) EXPECT_EQ(countText(texts, value), 1) << value;
+    // The columns close to the left and the stars slide to their cells.
+    h.advance(0.2f);
+    ASSERT_NE(game->starAt(0, 0), nullptr);
+    EXPECT_EQ(game->starAt(0, 0)->getPosition(), Vec2(0, 105));
+    EXPECT_EQ(game->starAt(2, 0)->getStarColor(), stars::kRed);
+    EXPECT_FALSE(game->isBoardEnded());
+    // The values fly off and go.
+    h.advance(1.2f);
+    EXPECT_EQ(countText(labelTexts(h), "25"), 0);
+}
+
+TEST_F(StarGameLayerTest, EndBonusMessageAndWhenTheSweepStarts) {
+    struct Case {
+        int left;
+        int bonus;
+        bool sweepsAtOnce;
+    };
+    const Case cases[] = {{0, 2000, false}, {9, 380, false}, {10, 0, true}, {15, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        stars::grade = 0;
+        writeSave(h, boardEndingWith(c.left), 1, 0);
+        StarGameLayer* game = open();
+        int top = 0;
+        while (game->board().hasStar(0, top + 1)) ++top;
+        tapCell(0, top);
+        EXPECT_TRUE(game->isBoardEnded());
+        EXPECT_EQ(stars::grade, 20 + c.bonus);
+        EXPECT_EQ(static_cast<engine::Label*>(game->getChildByTag(StarGameLayer::kMessageLabelTag))->getString(),
+                  stars::bonusMessage(c.left, c.bonus));
+        EXPECT_EQ(game->isSweeping(), c.sweepsAtOnce);
+        if (!c.sweepsAtOnce) {
+            h.advance(1.4f);
+            EXPECT_FALSE(game->isSweeping());
+            h.advance(0.2f);
+            EXPECT_TRUE(game->isSweeping() || game->totalStarNum() == 0);
+        }
+    }
+}
+
+TEST_F(StarGameLayerTest, SweepOfFifteenPopsSixSinglyThenNineWithBonusLabelsAndLocksTheScreen) {
+    writeSave(h, boardEndingWith(15), 1, 0);
+    StarGameLayer* game = open();
+    tapCell(0, 2);
+    ASSERT_TRUE(game->isSweeping());
+
+    // Nothing acts on the board while it ends: no pause, no save, no prop.
+    backKey();
+    EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+    EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
+    game->props_boom();
+    EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kBoom), 3);
+
+    std::vector<int> counts = {game->totalStarNum()};
+    int zeros = 0;
+    for (int frame = 0; frame < 300 && game->totalStarNum() > 0; ++frame) {
+        h.step();
+        if (game->totalStarNum() != counts.back()) {
+            counts.push_back(game->totalStarNum());
+            zeros = std::max(zeros, countText(labelTexts(h), "0"));
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<int>{15, 14, 13, 12, 11, 10, 9, 0}));
+    EXPECT_EQ(zeros, 9);
+    EXPECT_FALSE(StarGameLayer::isResultShown());
+    h.advance(2.1f);
+    // 20 points are below the first target: the game-over panel.
+    EXPECT_TRUE(StarGameLayer::isResultShown());
+    EXPECT_NE(h.findByName("continue"), nullptr);
+    backKey();
+    EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+
+    // Close: the save is dropped and the next game starts at level 1.
+    tapNode(h, h.findByName("close"));
+    h.step(2);
+    EXPECT_EQ(stars::level, 1);
+    EXPECT_EQ(stars::grade, 0);
+    EXPECT_EQ(layer(), nullptr);
+}
+
+TEST_F(StarGameLayerTest, PassingTheTargetShowsTheNextLevelsTargetAndCarriesTheScore) {
+    stars::StarBoard board = boardEndingWith(0);
+    writeSave(h, board, 1, 990);
+    StarGameLayer* game = open();
+    tapCell(0, 1);
+    EXPECT_TRUE(game->isTargetReached());
+    EXPECT_EQ(stars::grade, 990 + 20 + 2000);
+    h.advance(1.6f + 0.5f + 2.1f);
+    ASSERT_TRUE(StarGameLayer::isResultShown());
+    EXPECT_EQ(stars::level, 2);
+    EXPECT_EQ(countText(labelTexts(h), "2500"), 1);  // target of level 2 on the panel
+    h.advance(2.6f);
+    EXPECT_EQ(h.settings()->getIntegerForKey("enter_level_grade"), 3010);
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_NE(layer(), game);
+    EXPECT_EQ(layer()->totalStarNum(), 100);
+}
+
+TEST_F(StarGameLayerTest, BoomOnACornerAndInsideCostsOneAndScoresNothing) {
+    struct Case {
+        int column, row, removed;
+    };
+    for (const Case& c : {Case{0, 0, 4}, Case{4, 4, 9}, Case{9, 0, 4}}) {
+        SCOPED_TRACE(c.column * 10 + c.row);
+        stars::StarBoard board;
+        for (int col = 0; col < 10; ++col)
+            for (int r = 0; r < 10; ++r) board.setStar(col, r, (col + r) % 2 ? stars::kGreen : stars::kBlue);
+        board.setStar(9, 9, board.colourAt(9, 8));  // one pair keeps the board going
+        writeSave(h, board, 1, 0);
+        h.settings()->setIntegerForKey("boom_property", 3);
+        StarGameLayer* game = open();
+        game->props_boom();
+        game->props_boom();  // a second press while armed costs nothing
+        EXPECT_TRUE(game->isBoomArmed());
+        tapCell(c.column, c.row);
+        EXPECT_FALSE(game->isBoomArmed());
+        EXPECT_EQ(game->totalStarNum(), 100 - c.removed);
+        EXPECT_EQ(stars::grade, 0);
+        EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kBoom), 2);
+        EXPECT_EQ(h.settings()->getIntegerForKey("boom_property"), 2);
+        EXPECT_TRUE(game->board().isSettled());
+    }
+}
+
+TEST_F(StarGameLayerTest, APropThatLeavesNoGroupEndsTheBoard) {
+    writeSave(h, {"R..", "RBG"}, 1, 0);
+    StarGameLayer* game = open();
+    game->props_boom();
+    tapCell(0, 0);  // takes both reds and the blue; one green is left
+    EXPECT_TRUE(game->isBoardEnded());
+    EXPECT_EQ(game->getStarsLeft(), 1);
+    EXPECT_EQ(stars::grade, 1980);
+}
+
+TEST_F(StarGameLayerTest, ColourMenuOpensBesideTheStarAndItsButtonsRecolourOrGiveThePropBack) {
+    struct Case {
+        int column;
+        float menuX;
+    };
+    for (const Case& c : {Case{0, 170}, Case{9, 316}, Case{4, 243}}) {
+        SCOPED_TRACE(c.column);
+        writeSave(h, {"BGBGBGBGBB"}, 1, 0);
+        h.settings()->setIntegerForKey("one_exch_property", 3);
+        StarGameLayer* game = open();
+        game->props_trans();
+        EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 2);
+        tapCell(c.column, 0);
+        ASSERT_TRUE(game->isColourMenuOpen());
+        engine::Node* menu = game->getChildByTag(StarGameLayer::kColourMenuTag);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getPosition(), Vec2(c.menuX, 105 + 82));
+        // The board takes no tap while the menu is open.
+        tapCell(8, 0);
+        EXPECT_EQ(game->totalStarNum(), 10);
+        if (c.column == 4) {
+            tapNode(h, h.findByName("back"));
+            EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 3);
+        } else {
+            tapNode(h, menu->getChildByTag(4));  // red
+            EXPECT_EQ(game->board().colourAt(c.column, 0), stars::kRed);
+            EXPECT_EQ(game->starAt(c.column, 0)->getStarColor(), stars::kRed);
+            EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 2);
+        }
+        EXPECT_FALSE(game->isColourMenuOpen());
+        EXPECT_EQ(game->getChildByTag(StarGameLayer::kColourMenuTag), nullptr);
+        EXPECT_EQ(stars::grade, 0);
+    }
+    // Armed and tapped on an empty place: spent, no menu.
+    StarGameLayer* game = layer();
+    game->props_trans();
+    h.tap(500, 900);
+    h.step();
+    EXPECT_FALSE(game->isColourMenuOpen());
+    EXPECT_FALSE(game->isOneColourArmed());
+}
+
+TEST_F(StarGameLayerTest, N75SetsTheCountInUseItsLabelAndTheFlushedKey) {
+    StarGameLayer* game = open();
+    auto post = [](const char* name, std::vector<std::pair<std::uint16_t, int>> ints) {
+        auto body = std::make_unique<XLDataX>();
+        for (auto& kv : ints) body->PutInt(kv.first, kv.second);
+        DataXCmd command(name, 0, 0);
+        command.set_datax(std::move(body));
+        PokerInputPackage* p = PokerInputPackage::create();
+        p->cmd.take_from(command);
+        engine::NotificationCenter::getInstance()->postNotification("n75", p);
+        p->release();
+    };
+    post("n75", {{0xFD49, 7}, {0xFDB2, 2}});
+    post("n75", {{0xFD49, 9}, {0xFDB2, 5}});  // not a prop of this game
+    post("n75", {{0xFDB2, 1}});               // no count
+    post("n76", {{0xFD49, 8}, {0xFDB2, 1}});  // another command
+    EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 7);
+    EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kBoom), 3);
+    EXPECT_EQ(static_cast<engine::Label*>(game->getChildByTag(111))->getString(), "7");
+    h.reloadSettings();
+    EXPECT_EQ(h.settings()->getIntegerForKey("one_exch_property"), 7);
+    // Bought at 0, usable at once.
+    game->props_trans();
+    EXPECT_TRUE(game->isOneColourArmed());
+}
+
+TEST_F(StarGameLayerTest, BackKeySavesAndTogglesThePauseAndARestoreGivesTheSameGame) {
+    stars::level = 4;
+    stars::grade = 1234;
+    StarGameLayer* game = open();
+    const stars::StarBoard dealt = game->board();
+
+    backKey();  // opens the pause and saves
+    ASSERT_NE(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+    EXPECT_TRUE(h.settings()->getBoolForKey("isArchive"));
+    EXPECT_EQ(h.settings()->getIntegerForKey("level"), 4);
+    EXPECT_EQ(h.settings()->getIntegerForKey("grade"), 1234);
+    backKey();  // closes it; the save stays
+    EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+    EXPECT_TRUE(h.settings()->getBoolForKey("isArchive"));
+
+    backKey();
+    auto* pause = static_cast<StarPauseGame*>(game->getChildByTag(StarGameLayer::kPauseTag));
+    ASSERT_NE(pause, nullptr);
+    pause->continueGame();  // drops the save; the layer still thinks it is open
+    h.step();
+    EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
+    backKey();
+    EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+    EXPECT_FALSE(game->isPauseOpen());
+    backKey();
+    EXPECT_NE(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+
+    // The store first: the back key only closes it.
+    game->storeBut();
+    h.step();
+    EXPECT_NE(game->getChildByTag(StarGameLayer::kStoreTag), nullptr);
+    backKey();
+    EXPECT_EQ(game->getChildByTag(StarGameLayer::kStoreTag), nullptr);
+    EXPECT_NE(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
+
+    // A new run restores level, score and board, and drops the save.
+    h.reloadSettings();
+    stars::level = 1;
+    stars::grade = 0;
+    StarGameLayer* restored = open();
+    EXPECT_EQ(restored->board(), dealt);
+    EXPECT_EQ(stars::level, 4);
+    EXPECT_EQ(stars::grade, 1234);
+    EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
+}
+
+TEST_F(StarGameLayerTest, ANewGameStartsWithEnterLevelGradeAtZeroAndNoRedStars) {
+    h.settings()->setIntegerForKey("enter_level_grade", 777);
+    StarGameLayer* game = open();
+    EXPECT_EQ(h.settings()->getIntegerForKey("enter_level_grade"), 0);
+    EXPECT_EQ(game->totalStarNum(), 100);
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 10; ++r) EXPECT_NE(game->board().colourAt(c, r), stars::kRed);
+}
+
+TEST_F(StarGameLayerTest, ARestoredBoardWithoutAGroupEndsAtOnce) {
+    writeSave(h, {"BGB"}, 3, 500);
+    StarGameLayer* game = open();
+    EXPECT_TRUE(game->isBoardEnded());
+    EXPECT_EQ(stars::grade, 500 + 1820);
+}
+
+}  // namespace

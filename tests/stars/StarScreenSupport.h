@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the stars screen tests: a classic board put into the save so
+// that the screen restores it, the labels on screen, taps on cells and
+// widgets.
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/testing/Harness.h"
+#include "games/stars/StarRules.h"
+#include "tests/stars/BoardPictures.h"
+
+namespace stars_test {
+
+// Writes the classic save of a board picture at a level and score.
+inline void writeSave(engine::testing::Harness& h, const stars::StarBoard& board, int level, int grade) {
+    auto* store = h.settings();
+    store->setBoolForKey("isArchive", true);
+    store->setIntegerForKey("level", level);
+    store->setIntegerForKey("grade", grade);
+    for (int c = 0; c < stars::kColumns; ++c)
+        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::boardSaveKey(c, r), board.colourAt(c, r));
+    store->flush();
+}
+
+inline void writeSave(engine::testing::Harness& h, const std::vector<std::string>& rows, int level, int grade) {
+    writeSave(h, boardOf(rows), level, grade);
+}
+
+// The centre of a cell's resting square, in design points.
+inline engine::Vec2 cellCentre(int column, int row) {
+    return stars::positionOfItem(column, row) + engine::Vec2(27, 27);
+}
+
+inline engine::Vec2 worldCentre(const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
+inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
+    const engine::Vec2 p = worldCentre(node);
+    h.tap(p.x, p.y);
+    h.step();
+}
+
+// The texts of every label on screen made from a character-map picture or a
+// system font, in drawing order.
+inline std::vector<std::string> labelTexts(engine::testing::Harness& h) {
+    std::vector<std::string> texts;
+    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; }))
+        texts.push_back(static_cast<engine::Label*>(node)->getString());
+    return texts;
+}
+
+inline int countText(const std::vector<std::string>& texts, const std::string& text) {
+    int n = 0;
+    for (const std::string& t : texts) n += t == text;
+    return n;
+}
+
+}  // namespace stars_test
