@@ -8,6 +8,7 @@
 #include "app/shell/HostGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "games/stars/StarGame.h"
 #include "net/HostCallbackWiring.h"
 #include "net/NetNode.h"
 #include "net/codec/GameVersion.h"
@@ -37,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // singletons and the host values through these two hooks.
     installHostCallbacks();
     net::setGameVersionSource(&hostGameVersion);
+    registerStarGame();
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) {

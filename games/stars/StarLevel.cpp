@@ -16,6 +16,7 @@
 #include "games/stars/StarLevelData.h"
 #include "games/stars/StarLevelGame.h"
 #include "games/stars/StarLevelPending.h"
+#include "hall/GameRegistry.h"
 #include "hall/LevelMap.h"
 
 using engine::Vec2;
@@ -119,4 +120,9 @@ void StarLevel::openLockedTip() {
     store->flush();
     _backKey.dialogOpened();
     if (auto* tip = StarPassLevelLayer::create()) addChild(tip, kTipZ, kTipTag);
+}
+
+void registerStarLevelScreens() {
+    hall::GameRegistry::getInstance()->registerScene("StarLevel::createScene",
+                                                     std::function<engine::Scene*()>([] { return StarLevel::createScene(); }));
 }

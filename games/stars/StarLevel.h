@@ -54,3 +54,6 @@ private:
     int _currentLevel = 1;  // "max_level" as stored
     LevelMapBackKey _backKey{{kTipTag}};
 };
+
+// Registers the map with the hall as "StarLevel::createScene".
+void registerStarLevelScreens();

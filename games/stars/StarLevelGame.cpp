@@ -27,11 +27,14 @@
 #include "engine/ui/Button.h"
 #include "games/stars/StarLevel.h"
 #include "games/stars/StarLevelData.h"
+#include "games/stars/Star.h"
+#include "games/stars/StarGame.h"
 #include "games/stars/StarLevelPending.h"
 #include "hall/Store.h"
 #include "net/UserData.h"
 
 using engine::Vec2;
+using stars::grade;
 
 namespace {
 

@@ -2,11 +2,7 @@
 // Temporary stand-ins until the shared star screens land (removed on merge).
 #include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
-#include "games/stars/StarRules.h"
 #include "hall/PromptLayer.h"
-
-inline int grade = 0;
 
 class StarPauseGame : public engine::Layer {
 public:
@@ -27,21 +23,5 @@ public:
         spec.buttonKind = PromptLayer::ButtonKind::MenuItem;
         spec.buttons = {PromptLayer::singleYes("game/", PromptLayer::closeAction())};
         return initWithSpec(spec);
-    }
-};
-
-class Star : public engine::Sprite {
-public:
-    static Star* create(int colour, int column, int row) {
-        auto* s = new Star();
-        if (s->engine::Sprite::initWithFile(stars::starPicture(colour))) {
-            s->setScale(0.75f);
-            s->setAnchorPoint(engine::Vec2(0, 0));
-            s->setPosition(stars::positionOfItem(column, row));
-            s->autorelease();
-            return s;
-        }
-        delete s;
-        return nullptr;
     }
 };

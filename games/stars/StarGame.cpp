@@ -1,0 +1,16 @@
+#include "games/stars/StarGame.h"
+
+#include "games/stars/StarLevel.h"
+#include "hall/GameRegistry.h"
+
+namespace stars {
+int level = 1;
+int grade = 0;
+int wh_property = 0;
+}  // namespace stars
+
+void registerStarGame() {
+    auto* registry = hall::GameRegistry::getInstance();
+    (void)registry;
+    registerStarLevelScreens();
+}
