@@ -1,0 +1,77 @@
+#include "games/stars/StarPrompts.h"
+
+#include "engine/base/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "games/stars/StarGame.h"
+#include "hall/Store.h"
+#include "net/SocketSend.h"
+
+namespace {
+
+constexpr const char* kArt = "game/";
+constexpr const char* kPanel = "preson/tk_bg.png";
+
+PromptLayer::Spec baseSpec(PromptLayer::Form form) {
+    PromptLayer::Spec spec;
+    spec.form = form;
+    spec.panel = kPanel;
+    return spec;
+}
+
+}  // namespace
+
+bool StarBuyJewelLayer::init() {
+    PromptLayer::Spec spec = baseSpec(Form::Holder);
+    spec.logo = "game/jewel_logo.png";
+    spec.text = "是否前往商城购买钻石?";
+    spec.buttons = {PromptLayer::pairYes(kArt,
+                                         [](PromptLayer* p) {
+                                             p->close();
+                                             if (Store* store = Store::create()) p->addChild(store, 15);
+                                         }),
+                    PromptLayer::pairCancel(kArt, PromptLayer::closeAction())};
+    return initWithSpec(spec);
+}
+
+const char* StarCnthintLayer::offerText(int prop) {
+    switch (prop) {
+        case 1: return "是否用5钻石购买5个'炸弹'道具?";
+        case 2: return "是否用5钻石购买5个'单个换色'道具?";
+        case 3: return "是否用5钻石购买5个'随机换色'道具?";
+        default: return "";
+    }
+}
+
+bool StarCnthintLayer::init() {
+    const int prop = stars::wh_property;
+    if (prop < 1 || prop > 3) {
+        engine::log("StarCnthintLayer: no prop of kind %d", prop);
+        return false;
+    }
+    PromptLayer::Spec spec = baseSpec(Form::Holder);
+    spec.backdrop = "game/black_bg.png";
+    spec.backdropScale = 0.75f;
+    spec.logo = "game/daoju_logo.png";
+    spec.text = offerText(prop);
+    spec.buttons = {PromptLayer::pairYes(kArt,
+                                         [prop](PromptLayer* p) {
+                                             SocketSend::instance()->useItemById(prop);
+                                             p->removeFromParentAndCleanup(true);
+                                         }),
+                    PromptLayer::pairCancel(kArt, PromptLayer::closeAction())};
+    return initWithSpec(spec);
+}
+
+bool StarPassLevelLayer::init() {
+    PromptLayer::Spec spec = baseSpec(Form::Direct);
+    spec.backdrop = "game/black_bg.png";
+    spec.backdropScale = 0.75f;
+    spec.logo = "game/tips_logo.png";
+    // The map stores "wenxin_tips" = 1 before it opens the tip.
+    if (engine::SettingsStore::getInstance()->getIntegerForKey("wenxin_tips") == 1)
+        spec.text = "您需要完成前面关卡\n才能玩本关哦";
+    spec.textColor = PromptLayer::kBlue;
+    spec.buttonKind = ButtonKind::MenuItem;
+    spec.buttons = {PromptLayer::singleYes(kArt, PromptLayer::closeAction())};
+    return initWithSpec(spec);
+}
