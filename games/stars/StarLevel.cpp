@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "games/stars/StarLevelData.h"
 #include "games/stars/StarLevelGame.h"
-#include "games/stars/StarLevelPending.h"
+#include "games/stars/StarPrompts.h"
 #include "hall/GameRegistry.h"
 #include "hall/LevelMap.h"
 

@@ -29,7 +29,7 @@
 #include "games/stars/StarLevelData.h"
 #include "games/stars/Star.h"
 #include "games/stars/StarGame.h"
-#include "games/stars/StarLevelPending.h"
+#include "games/stars/StarPauseGame.h"
 #include "hall/Store.h"
 #include "net/UserData.h"
 
