@@ -1,6 +1,7 @@
 #include "games/stars/StarGame.h"
 
 #include "games/stars/StarGameLayer.h"
+#include "games/stars/StarLevel.h"
 #include "hall/GameRegistry.h"
 
 namespace stars {
@@ -13,5 +14,5 @@ void registerStarGame() {
     auto* registry = hall::GameRegistry::getInstance();
     registry->registerScene("StarGameLayer::createScene",
                             std::function<engine::Scene*()>([] { return StarGameLayer::createScene(); }));
-    // The level map registers "StarLevel::createScene" here too.
+    registerStarLevelScreens();
 }

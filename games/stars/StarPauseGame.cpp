@@ -72,7 +72,7 @@ void StarPauseGame::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void StarPauseGame::continueGame() {
     auto* store = engine::SettingsStore::getInstance();
-    store->setBoolForKey("isArchive", false);
+    if (_whichPicture != 2) store->setBoolForKey("isArchive", false);  // the level mode keeps the classic save
     store->flush();
     removeFromParentAndCleanup(true);
 }
