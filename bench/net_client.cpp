@@ -8,15 +8,8 @@
 // this program's folder.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,80 +23,14 @@
 #include "net/UserData.h"
 #include "net/codec/DataXCmd.h"
 #include "net/codec/XLDataX.h"
+#include "tests/support/BenchServer.h"
 
 namespace {
 
-std::string serverPath() {
-    if (const char* env = std::getenv("GAME_SERVER")) return env;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "";
-    return (self.parent_path().parent_path() / "server" / "game-server").string();
+// The server of this run (set GAME_SERVER to choose the program).
+const testsupport::GameServerProcess& server() {
+    return testsupport::benchServer("net-client-bench", {"--start-jewels", "100000000"});
 }
-
-class Server {
-public:
-    static Server& instance() {
-        static Server server;
-        return server;
-    }
-    int port() const { return port_; }
-    const std::string& error() const { return error_; }
-
-    ~Server() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
-
-private:
-    Server() {
-        const std::string program = serverPath();
-        if (program.empty() || access(program.c_str(), X_OK) != 0) {
-            error_ = "game-server not found (set GAME_SERVER): " + program;
-            return;
-        }
-        std::string dir = (std::filesystem::temp_directory_path() / "net-client-bench-XXXXXX").string();
-        if (!mkdtemp(dir.data())) {
-            error_ = "no temporary folder";
-            return;
-        }
-        dir_ = dir;
-        const std::string db = dir_ + "/bench.db";
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            for (int fd = 3; fd < 1024; ++fd) close(fd);
-            execl(program.c_str(), program.c_str(), "--port", "0", "--db", db.c_str(), "--start-jewels", "100000000",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c;
-        pollfd p{out[0], POLLIN, 0};
-        while (line.size() < 200 && poll(&p, 1, 10000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        int pay = 0;
-        if (std::sscanf(line.c_str(), "listening game=%d pay=%d", &port_, &pay) != 2) {
-            error_ = "game-server did not start: " + line;
-            port_ = 0;
-        }
-    }
-
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::string dir_;
-    std::string error_;
-};
 
 // Counts the answers the connections raise.
 class Answers : public engine::Ref {
@@ -168,9 +95,8 @@ void quietLog() {
 }
 
 void BM_ClientPurchaseRoundTrip(benchmark::State& state) {
-    Server& server = Server::instance();
-    if (!server.error().empty()) {
-        state.SkipWithError(server.error().c_str());
+    if (!server().error().empty()) {
+        state.SkipWithError((server().error() + " (set GAME_SERVER)").c_str());
         return;
     }
     quietLog();
@@ -195,7 +121,7 @@ void BM_ClientPurchaseRoundTrip(benchmark::State& state) {
         }
     }
     for (CGameNetBean* bean : beans) {
-        if (!connectAndWait(*bean, server.port())) {
+        if (!connectAndWait(*bean, server().gamePort())) {
             state.SkipWithError("connect failed");
             return;
         }

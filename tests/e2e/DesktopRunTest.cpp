@@ -18,6 +18,7 @@
 #include "engine/testing/Golden.h"
 #include "games_asset_paths.h"
 #include "support/ChildProcess.h"
+#include "tests/support/GameServerProcess.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using e2e::ChildProcess;
 using e2e::readFile;
 
 // Limits for a hung program, not expectations of speed.
-constexpr double kServerStartLimit = 20;
+constexpr int kServerLimitMs = 20000;
 constexpr double kLauncherLimit = 120;
 constexpr double kClientLimit = 60;
 constexpr const char* kSecret = "e2e-payment-secret";
@@ -94,12 +95,26 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         secretFile = dir.write("pay.secret", std::string(kSecret) + "\n");
         db = dir.file("server.db");
-        ASSERT_TRUE(server.start({GAME_SERVER, "--bind", "127.0.0.1", "--port", "0", "--db", db, "--pay-port", "0",
-                                  "--pay-secret-file", secretFile},
-                                 {}, dir.file("server.out"), dir.file("server.err")));
-        ASSERT_TRUE(e2e::waitForListening(server, dir.file("server.out"), gamePort, payPort, kServerStartLimit))
-            << readFile(dir.file("server.err"));
+        ASSERT_TRUE(startServer({"--pay-port", "0", "--pay-secret-file", secretFile}))
+            << server.error() << "\n" << server.log();
     }
+
+    // The server on a free loopback port with the database `db`; the ports it took.
+    bool startServer(const std::vector<std::string>& more) {
+        testsupport::GameServerOptions options;
+        options.program = GAME_SERVER;
+        options.args = {"--bind", "127.0.0.1", "--port", "0", "--db", db};
+        options.args.insert(options.args.end(), more.begin(), more.end());
+        options.startWaitMs = kServerLimitMs;
+        options.ownProcessGroup = true;
+        if (!server.start(options)) return false;
+        gamePort = server.gamePort();
+        payPort = server.payPort();
+        return true;
+    }
+
+    // True when the server ended in time (it is killed otherwise).
+    bool stopServer() { return server.stop(kServerLimitMs) >= 0; }
 
     // Runs java with these system properties and arguments; returns what it
     // wrote to standard output and error, in the order it wrote it.
@@ -133,7 +148,7 @@ protected:
     }
 
     e2e::TempDir dir;
-    ChildProcess server;
+    testsupport::GameServerProcess server{"games-e2e-server"};
     std::string secretFile, db;
     int gamePort = 0, payPort = 0;
 };
@@ -157,13 +172,11 @@ TEST_F(DesktopRun, TheLauncherLogsInReachesTheHallAndTheServerKeepsThePlayer) {
     expectTheHallAfterTheLogin(log, userId, snapshot);
 
     // c74 reached the server: the player's row with the nickname it carried.
-    ASSERT_TRUE(server.stop(kServerStartLimit));
+    ASSERT_TRUE(stopServer());
     EXPECT_EQ(queryText(db, "SELECT nickname FROM players WHERE user_id = " + userId), "端到端");
 
     // A second run is the same player.
-    ASSERT_TRUE(server.start({GAME_SERVER, "--bind", "127.0.0.1", "--port", "0", "--db", db}, {},
-                             dir.file("server.out"), dir.file("server.err")));
-    ASSERT_TRUE(e2e::waitForListening(server, dir.file("server.out"), gamePort, payPort, kServerStartLimit));
+    ASSERT_TRUE(startServer({})) << server.error() << "\n" << server.log();
     props = launcherProperties();
     const std::string again =
         java(props, {"-jar", HOST_JAR, "--headless", "--seconds", "1.5"}, kLauncherLimit, exitCode);
@@ -222,7 +235,7 @@ TEST_F(DesktopRun, ThePaymentServiceCompletesAnOrderOnceWithTheRightSecret) {
     }
 
     // Only the first completion counted.
-    ASSERT_TRUE(server.stop(kServerStartLimit));
+    ASSERT_TRUE(stopServer());
     EXPECT_EQ(queryText(db, "SELECT jewels FROM players WHERE user_id = 5150"), "80");
     EXPECT_EQ(queryText(db, "SELECT state FROM orders WHERE order_id = 'GS-E2E-2'"), "0");
 }

@@ -1,16 +1,13 @@
 #include "ServerHarness.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "net/codec/DataXCmd.h"
 
@@ -32,37 +27,6 @@ using Clock = std::chrono::steady_clock;
 int msLeft(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Child side of a start: the given descriptors become standard output and
-// error, everything else is closed, and the server program replaces the child.
-[[noreturn]] void execServer(const std::vector<std::string>& args, int out, int err) {
-    dup2(out, 1);
-    dup2(err, 2);
-    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(GAME_SERVER_PATH));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(GAME_SERVER_PATH, argv.data());
-    _exit(127);
-}
-
-// Waits for the child to end, at most ms; its exit code, or -1.
-int waitExit(pid_t pid, int ms) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        int status = 0;
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0) return -1;
-        if (msLeft(deadline) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
@@ -118,82 +82,28 @@ std::string TempDir::write(const std::string& name, const std::string& content) 
 }
 
 ServerProcess::~ServerProcess() {
-    if (pid_ > 0) stop();
+    server_.stop(kWaitMs);
     if (::testing::Test::HasFailure()) std::fprintf(stderr, "--- game-server log ---\n%s", log().c_str());
 }
 
 bool ServerProcess::start(const std::vector<std::string>& args) {
-    if (!logDir_) logDir_ = std::make_unique<TempDir>();
-    logPath_ = logDir_->file("server.log");
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
-    int err = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    pid_ = fork();
-    if (pid_ == 0) execServer(args, pipeFds[1], err);
-    ::close(pipeFds[1]);
-    ::close(err);
-    stdout_ = pipeFds[0];
-    if (pid_ < 0) return false;
-
-    // The one line: "listening game=PORT pay=PORT".
-    std::string line;
-    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (line.find('\n') == std::string::npos) {
-        pollfd p{stdout_, POLLIN, 0};
-        if (::poll(&p, 1, msLeft(deadline)) <= 0) return false;
-        char buf[256];
-        ssize_t n = ::read(stdout_, buf, sizeof buf);
-        if (n <= 0) return false;
-        line.append(buf, static_cast<std::size_t>(n));
-    }
-    return std::sscanf(line.c_str(), "listening game=%d pay=%d", &gamePort_, &payPort_) == 2 && gamePort_ > 0 &&
-           payPort_ > 0;
+    testsupport::GameServerOptions options;
+    options.program = GAME_SERVER_PATH;
+    options.args = args;
+    options.startWaitMs = kWaitMs;
+    return server_.start(options);
 }
 
-bool ServerProcess::running() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    return waitpid(pid_, &status, WNOHANG) == 0;
-}
+bool ServerProcess::running() { return server_.running(); }
 
-int ServerProcess::stop() {
-    if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
-    int code = waitExit(pid_, kWaitMs);
-    pid_ = -1;
-    if (stdout_ >= 0) ::close(stdout_);
-    stdout_ = -1;
-    return code;
-}
-
-std::string ServerProcess::log() const {
-    std::ifstream in(logPath_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+int ServerProcess::stop() { return server_.stop(kWaitMs); }
 
 std::vector<std::string> baseArgs(const TempDir& dir) {
     return {"--port", "0", "--db", dir.file("server.db")};
 }
 
 int runToEnd(const std::vector<std::string>& args, std::string& output) {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) execServer(args, pipeFds[1], pipeFds[1]);
-    ::close(pipeFds[1]);
-    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
-    for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        if (::poll(&p, 1, msLeft(deadline)) <= 0) break;
-        char buf[4096];
-        ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        output.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    return pid > 0 ? waitExit(pid, msLeft(deadline)) : -1;
+    return testsupport::runGameServerToEnd(GAME_SERVER_PATH, args, kWaitMs, output);
 }
 
 std::vector<std::uint8_t> frameBytes(const std::string& name, std::int64_t userId, std::unique_ptr<XLDataX> body,

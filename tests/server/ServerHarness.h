@@ -3,14 +3,13 @@
 // with a temporary database, and talks to it with the protocol codec. Every
 // wait is bounded (a few seconds), so a broken server fails a test instead of
 // hanging it.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/codec/XLDataX.h"
+#include "tests/support/GameServerProcess.h"
 
 namespace servertest {
 
@@ -31,9 +30,10 @@ private:
     std::string path_;
 };
 
+// The game server of one test; its log goes to standard error when the test failed.
 class ServerProcess {
 public:
-    ServerProcess() = default;
+    ServerProcess() : server_("game-server-test") {}
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -41,20 +41,16 @@ public:
     // Starts game-server with these arguments and waits for its "listening" line.
     bool start(const std::vector<std::string>& args);
     bool running();
-    // SIGTERM, then waits for the exit: its exit code, or -1 when it had to be killed.
+    // SIGTERM, then waits for the exit: its exit code, 128 + the signal that
+    // ended it, or -1 when it had to be killed.
     int stop();
-    int gamePort() const { return gamePort_; }
-    int payPort() const { return payPort_; }
+    int gamePort() const { return server_.gamePort(); }
+    int payPort() const { return server_.payPort(); }
     // What the server wrote to standard error.
-    std::string log() const;
+    std::string log() const { return server_.log(); }
 
 private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-    int gamePort_ = 0;
-    int payPort_ = 0;
-    std::string logPath_;
-    std::unique_ptr<TempDir> logDir_;
+    testsupport::GameServerProcess server_;
 };
 
 // The arguments every test starts with: free ports and a database in dir.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,21 +136,6 @@ bool ChildProcess::stop(double seconds) {
     if (!running()) return true;
     kill(-_pid, SIGTERM);
     return wait(seconds);
-}
-
-bool waitForListening(ChildProcess& server, const std::string& stdoutPath, int& gamePort, int& payPort,
-                      double seconds) {
-    const Clock::time_point deadline = after(seconds);
-    while (Clock::now() < deadline) {
-        std::istringstream lines(readFile(stdoutPath));
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (std::sscanf(line.c_str(), "listening game=%d pay=%d", &gamePort, &payPort) == 2) return true;
-        }
-        if (!server.running()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
 }
 
 }  // namespace e2e

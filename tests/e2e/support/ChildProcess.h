@@ -55,8 +55,4 @@ private:
     int _exitCode = -1;
 };
 
-// Waits (bounded) until the file holds a line matching "listening game=G pay=P".
-bool waitForListening(ChildProcess& server, const std::string& stdoutPath, int& gamePort, int& payPort,
-                      double seconds);
-
 }  // namespace e2e
