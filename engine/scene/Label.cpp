@@ -8,7 +8,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/EditBox.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Make.h"
 #include "engine/scene/Scale9Sprite.h"

@@ -12,7 +12,7 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"

@@ -8,7 +8,7 @@
 
 #include "LabelTestSupport.h"
 #include "engine/render/Image.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/FontCache.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 using engine::layoutText;
 using engine::TextHAlignment;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
-#include "engine/render/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace pictures {
 namespace {
