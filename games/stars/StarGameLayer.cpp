@@ -496,7 +496,9 @@ engine::Layer* StarGameLayer::addOverlay() {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     overlay->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
-    addChild(overlay, 20);
+    // Above the board and its bursts, below the prompts (z-order 10): the
+    // buy-jewels prompt of a continue without jewels must open over the panel.
+    addChild(overlay, 3);
     return overlay;
 }
 

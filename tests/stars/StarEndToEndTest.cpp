@@ -1,5 +1,7 @@
-// One classic game from the hall: the panel's new game, a few taps, the
-// pause's exit back to the hall, and the save kept for the continue button.
+// From the hall's panel: one classic game (a few taps, the pause's exit back
+// to the hall, the save kept for the continue button), and the level mode
+// (the map, a won level, the next one left through the pause, the map's back
+// key to the hall).
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
@@ -7,12 +9,18 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "games/stars/StarLevel.h"
+#include "games/stars/StarLevelData.h"
+#include "games/stars/StarLevelGame.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
 #include "games/stars/StarPauseGame.h"
 #include "hall/HallScene.h"
+#include "hall/LevelMap.h"
 #include "tests/stars/StarScreenSupport.h"
+#include "tools/star_levels/StarSolver.h"
 
 namespace {
 
@@ -91,6 +99,98 @@ TEST(StarEndToEnd, HallPanelIntoAClassicGameTapsPauseAndBackWithTheSaveKept) {
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->board(), played);
     EXPECT_EQ(stars::grade, score);
+}
+
+template <typename T>
+T* frontLayer(engine::testing::Harness& h) {
+    engine::Scene* scene = h.runningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+}
+
+int countLog(const engine::testing::Harness& h, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+TEST(StarEndToEnd, HallPanelIntoTheLevelMapALevelWonTheNextLeftAndBackToTheHall) {
+    engine::testing::Harness h;
+    registerStarGame();
+    stars::level = 1;
+    stars::grade = 0;
+    h.run(HallScene::createScene());
+    h.step();
+    engine::Scene* hallScene = h.runningScene();
+    ASSERT_TRUE(tapWidget(h, hallScene, "Button_7"));
+    ASSERT_TRUE(tapWidget(h, hallScene->getChildByName("XingXing"), "Button_3"));
+    h.advance(1.5f);  // the map and its opening scroll
+    StarLevel* map = frontLayer<StarLevel>(h);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCurrentLevel(), 1);
+
+    // Level 1, the only open one, played to a win with a clearing sequence.
+    tapNode(h, map->getMap()->getLevelButton(1));
+    h.step(2);
+    StarLevelGame* game = frontLayer<StarLevelGame>(h);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getCurrentLevel(), 1);
+    stars::StarBoard board;
+    ASSERT_TRUE(stars::createByTag(board, 1));
+    const stars::SolveResult solved = stars::solveLevelBoard(board);
+    ASSERT_EQ(solved.outcome, stars::SolveResult::Cleared);
+    for (const stars::StarCell& cell : solved.taps) {
+        const engine::Vec2 p = cellCentre(cell.column, cell.row);
+        h.tap(p.x, p.y);
+        h.advance(0.2f);
+    }
+    ASSERT_EQ(game->getResult(), StarLevelGame::Result::Won);
+    const int won = stars::grade;
+
+    // The win panel's back leads to the map, now with level 2 open and the
+    // score under level 1.
+    engine::Node* back = nullptr;
+    for (engine::Node* n : h.findAll([](engine::Node* n) {
+             auto* b = dynamic_cast<engine::ui::Button*>(n);
+             return b && b->getNormalFile().find("over/back.png") != std::string::npos;
+         }))
+        back = n;
+    ASSERT_NE(back, nullptr);
+    tapNode(h, back);
+    h.advance(1.5f);
+    map = frontLayer<StarLevel>(h);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCurrentLevel(), 2);
+    EXPECT_EQ(stars::grade, 0);
+    const std::vector<std::string> texts = labelTexts(h);
+    EXPECT_EQ(countText(texts, std::to_string(won)), 1);
+
+    // Level 2, left through the pause's exit: back on the map.
+    tapNode(h, map->getMap()->getLevelButton(2));
+    h.step(2);
+    game = frontLayer<StarLevelGame>(h);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getCurrentLevel(), 2);
+    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
+    h.step();
+    engine::Node* pause = game->getChildByTag(StarLevelGame::kPauseTag);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(tapWidget(h, pause, "exit"));
+    h.advance(1.5f);
+    ASSERT_NE(frontLayer<StarLevel>(h), nullptr);
+
+    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
+    h.advance(1.5f);
+    EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr) << "back in the hall";
+    // Each play screen showed the banner on the way in and closed it on the way out.
+    EXPECT_EQ(countLog(h, "function:showBannerStatic"), 2);
+    EXPECT_EQ(countLog(h, "function:closeBannerStatic"), 2);
+    h.reloadSettings();
+    EXPECT_EQ(h.settings()->getIntegerForKey("max_level"), 2);
+    EXPECT_EQ(h.settings()->getIntegerForKey("level_1_grade"), won);
+    EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
 }
 
 TEST(StarPauseGame, MusicToggleWritesTheSettingAndExitFollowsWhichPicture) {
