@@ -71,7 +71,13 @@ void ParticleSystem::setTotalParticles(int total) {
     }
     _totalParticles = total;
     if (static_cast<int>(_particles.size()) > total) _particles.resize(static_cast<size_t>(total));
-    _particles.reserve(static_cast<size_t>(total));
+}
+
+void ParticleSystem::makeRoomFor(size_t count) {
+    const size_t total = static_cast<size_t>(_totalParticles);
+    const size_t wanted = std::min(total, _particles.size() + count);
+    if (wanted <= _particles.capacity()) return;
+    _particles.reserve(std::min(total, std::max(wanted, 2 * _particles.capacity())));
 }
 
 void ParticleSystem::onEnter() {
@@ -99,25 +105,31 @@ void ParticleSystem::resetSystem() {
 }
 
 void ParticleSystem::addParticles(int count) {
-    for (int i = 0; i < count && !isFull(); ++i) emitOne();
+    if (count <= 0 || isFull()) return;
+    makeRoomFor(static_cast<size_t>(count));
+    const Vec2 origin = emissionOrigin();
+    for (int i = 0; i < count && !isFull(); ++i) emitOne(origin);
 }
 
-void ParticleSystem::emitOne() {
+Vec2 ParticleSystem::emissionOrigin() const {
+    switch (_positionType) {
+        case PositionType::FREE:
+            return getNodeToWorldTransform().apply(Vec2::ZERO);
+        case PositionType::RELATIVE:
+            return getNodeToParentTransform().apply(Vec2::ZERO);
+        case PositionType::GROUPED:
+            break;
+    }
+    return Vec2::ZERO;
+}
+
+void ParticleSystem::emitOne(const Vec2& origin) {
     Particle p;
     p.timeToLive = std::max(0.0f, _life + _lifeVar * r11());
     const float inverseLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
 
     p.pos = Vec2(_sourcePosition.x + _posVar.x * r11(), _sourcePosition.y + _posVar.y * r11());
-    switch (_positionType) {
-        case PositionType::FREE:
-            p.startPos = getNodeToWorldTransform().apply(Vec2::ZERO);
-            break;
-        case PositionType::RELATIVE:
-            p.startPos = getNodeToParentTransform().apply(Vec2::ZERO);
-            break;
-        case PositionType::GROUPED:
-            break;
-    }
+    p.startPos = origin;
 
     // Draw order of the variances is fixed so a seed always gives the same system.
     const float sr = r11(), sg = r11(), sb = r11(), sa = r11();
@@ -197,8 +209,13 @@ void ParticleSystem::update(float dt) {
     if (_active) {
         if (_emissionRate > 0 && !isFull()) {
             _emitCredit += static_cast<double>(dt) * _emissionRate;
+            Vec2 origin;
+            if (_emitCredit >= 1.0 - kTimeSlack) {
+                makeRoomFor(static_cast<size_t>(_emitCredit + kTimeSlack));
+                origin = emissionOrigin();
+            }
             while (_emitCredit >= 1.0 - kTimeSlack && !isFull()) {
-                emitOne();
+                emitOne(origin);
                 _emitCredit -= 1.0;
             }
             if (isFull()) _emitCredit = 0;

@@ -20,7 +20,8 @@
 // the emitter leaves a trail), RELATIVE ones in the parent's space, GROUPED
 // ones move with the emitter.
 //
-// Random draws come from the system's own Mersenne Twister so that effects
+// Random draws come from the system's own Mersenne Twister (the
+// std::mt19937 sequence, see ParticleRandom.h) so that effects
 // never disturb the games' random sequences; every system gets the next seed
 // of a process-wide sequence (setDefaultSeed restarts it), and setRandomSeed
 // reseeds one system, so runs are reproducible.
@@ -29,7 +30,6 @@
 // centre in the node's space, size, spin and colour, to be drawn with the
 // texture and the blend function (and the node's displayed opacity).
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -38,6 +38,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleRandom.h"
 
 namespace engine {
 
@@ -222,13 +223,20 @@ public:
     ParticleSystem();
 
 private:
-    void emitOne();
+    // Where a new particle starts, in the space its position type keeps it in
+    // (the same for every particle of one emission batch).
+    Vec2 emissionOrigin() const;
+    void emitOne(const Vec2& origin);
+    // Grows the particle array for `count` more particles (at most up to
+    // totalParticles): the storage follows what is actually emitted rather
+    // than being taken whole for every system created.
+    void makeRoomFor(size_t count);
     float r11();  // uniform in [-1, 1]
     void applyDefaultBlend();
 
     std::vector<Particle> _particles;
     std::vector<Quad> _drawQuads;  // reused by draw
-    std::mt19937 _rng;
+    ParticleRandom _rng;
 
     int _totalParticles = 0;
     float _duration = DURATION_INFINITY;
