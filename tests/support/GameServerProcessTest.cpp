@@ -25,7 +25,7 @@ TEST(GameServerProcess, StartsReadsThePortsAndStops) {
     GameServerProcess server;
     ASSERT_FALSE(server.folder().empty());
     GameServerOptions options =
-        shell("echo starting; echo oops >&2; echo listening game=$GAME pay=9; trap 'exit 0' TERM; while :; do sleep 0.05; done");
+        shell("trap 'exit 0' TERM; echo starting; echo oops >&2; echo listening game=$GAME pay=9; while :; do sleep 0.05; done");
     options.env = {{"GAME", "4711"}};
     ASSERT_TRUE(server.start(options)) << server.error();
     EXPECT_EQ(server.gamePort(), 4711);
