@@ -23,6 +23,7 @@
 #include "net/UserData.h"
 #include "net/codec/DataXCmd.h"
 #include "net/codec/XLDataX.h"
+#include "tests/net/support/LoginObserver.h"
 #include "tests/net/support/NetFixture.h"
 
 namespace {
@@ -37,23 +38,6 @@ engine::Bool* newBool(bool v) {
     b->init(v);
     return b;
 }
-
-// What the login scene does with the host's answer.
-class LoginObserver : public engine::Ref {
-public:
-    LoginObserver() {
-        engine::NotificationCenter::getInstance()->addObserver(
-            this,
-            [](engine::Ref* object) {
-                auto* ok = dynamic_cast<engine::Bool*>(object);
-                if (!ok) return;
-                g_is_login_success = ok->getValue();
-                NetNode::instance()->init();
-            },
-            "kEventLoginCallBack");
-    }
-    ~LoginObserver() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
-};
 
 void raise(const char* name, std::unique_ptr<IDataX> body) {
     DataXCmd command(name, 0, 0);

@@ -21,6 +21,7 @@
 #include "net/ShopGoods.h"
 #include "net/SocketSend.h"
 #include "net/UserData.h"
+#include "tests/net/support/LoginObserver.h"
 #include "tests/net/support/NetFixture.h"
 
 namespace {
@@ -33,23 +34,6 @@ constexpr const char* kCatalogue = R"([
   {"id": 13, "name": "怪价", "jewels": 50, "price": 5.999, "payType": 1},
   {"id": 14, "name": "别的支付", "jewels": 5, "price": 1.0, "payType": 2}
 ])";
-
-// What the login scene does with the host's answer.
-class LoginObserver : public engine::Ref {
-public:
-    LoginObserver() {
-        engine::NotificationCenter::getInstance()->addObserver(
-            this,
-            [](engine::Ref* object) {
-                auto* ok = dynamic_cast<engine::Bool*>(object);
-                if (!ok) return;
-                g_is_login_success = ok->getValue();
-                NetNode::instance()->init();
-            },
-            "kEventLoginCallBack");
-    }
-    ~LoginObserver() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
-};
 
 // A recorded "payPlatform(orderId|name|extra|fen|mode)" in its fields.
 std::vector<std::string> fields(const std::string& call) {
