@@ -4,8 +4,8 @@
 
 #include "app/GlobalSchedule.h"
 #include "app/LoginScene.h"
-#include "app/shell/HostBridge.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/HostBridge.h"
+#include "shell/HostGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "games/stars/StarGame.h"

@@ -1,7 +1,7 @@
 #include "app/JniNatives.h"
 
-#include "app/shell/HostCallbacks.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Value.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"

@@ -1,7 +1,7 @@
 #include "app/LoginScene.h"
 
-#include "app/shell/HostBridge.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/HostBridge.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"

@@ -1,6 +1,6 @@
 #include "hall/HallScene.h"
 
-#include "app/shell/HostBridge.h"
+#include "shell/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"

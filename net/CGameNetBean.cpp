@@ -4,8 +4,8 @@
 #include <mutex>
 #include <utility>
 
-#include "app/shell/CSceneManager.h"
-#include "app/shell/HostCallbacks.h"
+#include "shell/CSceneManager.h"
+#include "shell/HostCallbacks.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"

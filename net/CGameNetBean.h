@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/CLooper.h"
+#include "shell/CLooper.h"
 #include "net/NetBean.h"
 
 namespace engine {

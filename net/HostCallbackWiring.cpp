@@ -1,6 +1,6 @@
 #include "net/HostCallbackWiring.h"
 
-#include "app/shell/HostCallbacks.h"
+#include "shell/HostCallbacks.h"
 #include "engine/core/Director.h"
 #include "net/CGameNetBean.h"
 #include "net/MEntries.h"

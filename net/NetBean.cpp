@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/shell/Helpers.h"
+#include "shell/Helpers.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "net/NetNode.h"
 
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/GameToast.h"
-#include "app/shell/Helpers.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/GameToast.h"
+#include "shell/Helpers.h"
+#include "shell/HostGlobals.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

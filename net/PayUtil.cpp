@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "app/shell/GameToast.h"
-#include "app/shell/Helpers.h"
-#include "app/shell/HostBridge.h"
+#include "shell/GameToast.h"
+#include "shell/Helpers.h"
+#include "shell/HostBridge.h"
 #include "engine/base/Log.h"
 #include "net/ShopGoods.h"
 #include "net/SocketSend.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/shell/Helpers.h"
-#include "app/shell/HostBridge.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/Helpers.h"
+#include "shell/HostBridge.h"
+#include "shell/HostGlobals.h"
 #include "net/CGameNetBean.h"
 #include "net/UserData.h"
 #include "net/codec/DataXCmd.h"

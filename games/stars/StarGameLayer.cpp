@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shell/HostBridge.h"
+#include "shell/HostBridge.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

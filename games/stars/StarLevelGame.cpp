@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shell/HostBridge.h"
+#include "shell/HostBridge.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/CompositeActions.h"

@@ -1,6 +1,6 @@
 #include "games/stars/StarPauseGame.h"
 
-#include "app/shell/HostBridge.h"
+#include "shell/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"

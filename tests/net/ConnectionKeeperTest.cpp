@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/CSceneManager.h"
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/HostCallbacks.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/CSceneManager.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"

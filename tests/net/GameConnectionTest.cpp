@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/CSceneManager.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/CSceneManager.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"

@@ -10,8 +10,8 @@
 
 #include "JvmHost.h"
 #include "ServerHarness.h"
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Value.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Scene.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/CSceneManager.h"
-#include "app/shell/GameToast.h"
-#include "app/shell/Helpers.h"
+#include "shell/CSceneManager.h"
+#include "shell/GameToast.h"
+#include "shell/Helpers.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/GameJsonConfData.h"
+#include "shell/GameJsonConfData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/events/NotificationCenter.h"

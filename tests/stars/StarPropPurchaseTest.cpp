@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/HostGlobals.h"
+#include "shell/HostGlobals.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

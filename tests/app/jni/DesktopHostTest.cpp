@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/HostBridge.h"
-#include "app/shell/HostCallbacks.h"
+#include "shell/HostBridge.h"
+#include "shell/HostCallbacks.h"
 #include "jni/HostFixture.h"
 #include "jni/HostHooks.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/HostBridge.h"
+#include "shell/HostBridge.h"
 #include "jni/HostFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/HostGlobals.h"
 #include "jni/JvmEnvironment.h"
 #include "support/LogCapture.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/HostCallbacks.h"
+#include "shell/HostCallbacks.h"
 #include "engine/base/Value.h"
 #include "engine/base/Ref.h"
 

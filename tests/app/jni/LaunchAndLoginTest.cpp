@@ -14,7 +14,7 @@
 #include "app/AppDelegate.h"
 #include "app/GlobalSchedule.h"
 #include "app/LoginScene.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/HostCallbacks.h"
+#include "shell/HostCallbacks.h"
 #include "jni/HostFixture.h"
 #include "jni/HostHooks.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/HostBridge.h"
-#include "app/shell/HostCallbacks.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/HostBridge.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostGlobals.h"
 #include "app/JniNatives.h"
 #include "engine/platform/JniHelper.h"
 #include "support/LogCapture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the login scene does with the host's answer, for tests that drive the
 // server client without the scene: store the flag and start the keeper.
-#include "app/shell/HostGlobals.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/NotificationCenter.h"

@@ -3,10 +3,10 @@
 #include <poll.h>
 
 #include "app/GlobalSchedule.h"
-#include "app/shell/CSceneManager.h"
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/HostCallbacks.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/CSceneManager.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Value.h"
 #include "engine/events/NotificationCenter.h"
 #include "net/CGameNetBean.h"

@@ -1,4 +1,4 @@
-#include "app/shell/Helpers.h"
+#include "shell/Helpers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/shell/HostCallbacks.h"
+#include "shell/HostCallbacks.h"
 
 #include <mutex>
 #include <optional>

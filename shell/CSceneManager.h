@@ -9,7 +9,7 @@
 // skips loopers that left it meanwhile, and keeps the registry alive.
 #include <vector>
 
-#include "app/shell/CLooper.h"
+#include "shell/CLooper.h"
 #include "engine/scene/Node.h"
 
 class CSceneManager : public engine::Node {

@@ -1,4 +1,4 @@
-#include "app/shell/CSceneManager.h"
+#include "shell/CSceneManager.h"
 
 #include <algorithm>
 

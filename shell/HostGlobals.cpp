@@ -1,4 +1,4 @@
-#include "app/shell/HostGlobals.h"
+#include "shell/HostGlobals.h"
 
 #include <utility>
 

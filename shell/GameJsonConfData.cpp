@@ -1,4 +1,4 @@
-#include "app/shell/GameJsonConfData.h"
+#include "shell/GameJsonConfData.h"
 
 #include "engine/base/Json.h"
 

@@ -1,7 +1,7 @@
-#include "app/shell/HostBridge.h"
+#include "shell/HostBridge.h"
 
-#include "app/shell/GameJsonConfData.h"
-#include "app/shell/HostGlobals.h"
+#include "shell/GameJsonConfData.h"
+#include "shell/HostGlobals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/GameToast.h"
+#include "shell/GameToast.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
