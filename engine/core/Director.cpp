@@ -110,6 +110,39 @@ void Director::popScene() {
     _nextScene = _scenesStack.back();
 }
 
+void Director::popToRootScene() {
+    if (_scenesStack.size() <= 1) return;
+    cutStackTo(1);
+    _sendCleanupToScene = true;
+    _nextScene = _scenesStack.back();
+}
+
+void Director::replaceSceneAndClearStack(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceSceneAndClearStack with no scene ignored");
+        return;
+    }
+    if (_scenesStack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    RefPtr<Scene> keep(scene);
+    cutStackTo(0);
+    _sendCleanupToScene = true;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::cutStackTo(size_t depth) {
+    while (_scenesStack.size() > depth) {
+        RefPtr<Scene> scene(_scenesStack.back());
+        _scenesStack.popBack();
+        if (scene.get() == _runningScene) continue;
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+    }
+}
+
 void Director::setNextScene() {
     RefPtr<Scene> next(_nextScene);
     _nextScene = nullptr;
