@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace engine {
 
@@ -224,6 +225,7 @@ void Director::mainLoop(float dt) {
         _animating = false;
         _ended = true;
         AutoreleasePool::getInstance()->clear();
+        SettingsStore::getInstance()->waitForWrites();
         return;
     }
     if (_ended) return;
@@ -238,6 +240,7 @@ void Director::mainLoop(float dt) {
 
     drawScene(_renderer);
     AutoreleasePool::getInstance()->clear();
+    SettingsStore::getInstance()->endFrame();
 }
 
 void Director::setRenderer(Renderer* renderer) {

@@ -4,7 +4,8 @@
 // notification node, and runs one frame per mainLoop call:
 //   scheduler (per-frame updates, timers) -> actions (scaled delta)
 //   -> pending scene change -> visit the running scene
-//   -> visit the notification node -> drain the autorelease pool.
+//   -> visit the notification node -> drain the autorelease pool
+//   -> hand the frame's settings flushes to the store's writer.
 // Scene changes requested during a frame take effect at the next frame's
 // scene-change step. With a renderer installed the visits draw a frame
 // (cleared to black, the notification node over the scene); without one
@@ -80,7 +81,8 @@ public:
     // beginFrame and endFrame.
     void drawScene(Renderer* renderer);
 
-    // At the next frame the scenes are exited, cleaned up and released.
+    // At the next frame the scenes are exited, cleaned up and released, and
+    // the settings store writes what was flushed.
     void end() { _purgeNextLoop = true; }
     bool isEnded() const { return _ended; }
 
