@@ -149,11 +149,13 @@ TEST(Director, PushedOverScenesPauseAndComeBackOnPop) {
 }
 
 // A hall, a game pushed over it and a dialog scene pushed over the game.
+// The harness goes first: its reset still reaches the journal.
 struct ThreeDeep {
     Journal j;
     bool gone[3] = {false, false, false};
     ProbeScene* scenes[3] = {};
-    explicit ThreeDeep(engine::testing::Harness& h) {
+    engine::testing::Harness h;
+    ThreeDeep() {
         const char* names[3] = {"hall", "game", "dialog"};
         for (int i = 0; i < 3; ++i) {
             scenes[i] = ProbeScene::make(names[i], &j, &gone[i]);
@@ -169,8 +171,8 @@ struct ThreeDeep {
 };
 
 TEST(Director, PopToRootSceneCleansUpEveryCoveredSceneAndEntersTheRoot) {
-    engine::testing::Harness h;
-    ThreeDeep t(h);
+    ThreeDeep t;
+    auto& h = t.h;
     EXPECT_EQ(h.director()->getSceneStackDepth(), 3u);
 
     h.director()->popToRootScene();
@@ -193,8 +195,8 @@ TEST(Director, PopToRootSceneCleansUpEveryCoveredSceneAndEntersTheRoot) {
 }
 
 TEST(Director, ReplaceAndClearStackLeavesOnlyTheNewScene) {
-    engine::testing::Harness h;
-    ThreeDeep t(h);
+    ThreeDeep t;
+    auto& h = t.h;
     h.director()->replaceSceneAndClearStack(ProbeScene::make("new hall", &t.j));
     EXPECT_EQ(h.director()->getSceneStackDepth(), 1u);
     h.step();
@@ -209,9 +211,9 @@ TEST(Director, ReplaceAndClearStackLeavesOnlyTheNewScene) {
 }
 
 TEST(Director, AScenePushedButNotYetRunningIsCutToo) {
-    engine::testing::Harness h;
     Journal j;
     bool pendingGone = false;
+    engine::testing::Harness h;
     h.run(ProbeScene::make("hall", &j));
     h.director()->pushScene(ProbeScene::make("game", &j));
     h.step();

@@ -240,15 +240,19 @@ protected:
 
 TEST_F(SettingsKill, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
     int last = 0;
+    std::string seen;  // the file's bytes after the last round
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t pid = spawnChild("write");
         ASSERT_GT(pid, 0);
-        if (round == 0) {
-            EXPECT_TRUE(eventually([&] { return fs::exists(childFile()); })) << "the child writes";
+        // Every other round lets the child write a new file first, so that
+        // the kill comes while it writes on; the others kill it wherever it
+        // is: at start-up, during the load, while values change, while the
+        // file is being written or renamed.
+        if (round % 2 == 0) {
+            EXPECT_TRUE(eventually([&] { return fs::exists(childFile()) && readFile(childFile()) != seen; }))
+                << "the child writes";
         }
-        // Kills land at start-up, during the load, while values change and
-        // while the file is being written or renamed.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + (round * 17) % 70));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -265,6 +269,7 @@ TEST_F(SettingsKill, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
         EXPECT_EQ(wrong, 0) << "every value of one generation";
         EXPECT_FALSE(logged("damaged")) << logLines.front();
         last = generation;
+        seen = readFile(childFile());
     }
     EXPECT_GT(last, 1);
 }
