@@ -35,7 +35,7 @@ int inkPixels(const Image& img, int x0, int y0, int w, int h) {
 
 TEST(Pictures, EveryManifestPictureIsBuiltAtItsSize) {
     Manifest manifest;
-    ASSERT_TRUE(pictures::readManifestFile(GAMES_PICTURE_MANIFEST, manifest));
+    ASSERT_TRUE(pictures::readManifestFiles(pictures::manifestFilesIn(GAMES_PICTURE_MANIFESTS), manifest));
     EXPECT_EQ(manifest.skippedLines, 0);
     // The pictures the first screens need, at the sizes they are laid out for.
     const std::pair<const char*, engine::Size> required[] = {
