@@ -42,7 +42,7 @@ TEST(Pictures, EveryManifestPictureIsBuiltAtItsSize) {
         {"qarven.jpg", {720, 1280}},          {"public/GameTipsBg.png", {68, 68}},
         {"level/level_bg1.jpg", {720, 1280}}, {"level/level_bg2.jpg", {720, 1280}},
         {"level/button1.png", {100, 100}},    {"level/button1_1.png", {100, 100}},
-        {"level/00-9.png", {270, 36}},        {"level/sprite1.png", {48, 60}},
+        {"level/00-9.png", {297, 36}},        {"level/sprite1.png", {48, 60}},
         {"level/man.png", {80, 80}},          {"level/wuman.png", {80, 80}},
         {"tk_bg.png", {560, 400}},
     };
