@@ -90,6 +90,26 @@ protected:
         h.run(screen);
         return screen;
     }
+    // Long upward drags, `gestures` of them, with `between` frames after
+    // each and `after` frames at the end: the lowest map y seen on any frame.
+    float flingUp(LevelMap* map, int gestures, int between, int after) {
+        float seenLowest = map->getPositionY();
+        auto step = [&] {
+            h.step();
+            seenLowest = std::min(seenLowest, map->getPositionY());
+        };
+        for (int gesture = 0; gesture < gestures; ++gesture) {
+            h.touchDown(480, 900);
+            for (float y : {600.0f, 300.0f, 0.0f}) {
+                h.touchMove(480, y);
+                step();
+            }
+            h.touchUp(480, 0);
+            for (int frame = 0; frame < between; ++frame) step();
+        }
+        for (int frame = 0; frame < after; ++frame) step();
+        return seenLowest;
+    }
     engine::testing::Harness h;
 };
 
@@ -209,23 +229,7 @@ TEST_F(LevelMapTest, DragsAndFlingsStayWithinTheBackgroundsOnEveryFrame) {
     }
 
     // Long upward flings: the map stops at the top and never passes it.
-    float seenLowest = 0;
-    for (int gesture = 0; gesture < 6; ++gesture) {
-        h.touchDown(480, 900);
-        for (float y : {600.0f, 300.0f, 0.0f}) {
-            h.touchMove(480, y);
-            h.step();
-            seenLowest = std::min(seenLowest, map->getPositionY());
-        }
-        h.touchUp(480, 0);
-        h.step();
-        seenLowest = std::min(seenLowest, map->getPositionY());
-    }
-    for (int frame = 0; frame < 180; ++frame) {
-        h.step();
-        seenLowest = std::min(seenLowest, map->getPositionY());
-    }
-    EXPECT_FLOAT_EQ(seenLowest, lowest);
+    EXPECT_FLOAT_EQ(flingUp(map, 6, 1, 180), lowest);
     EXPECT_FLOAT_EQ(map->getPositionY(), lowest);
 }
 
@@ -275,21 +279,7 @@ TEST_F(LevelMapTest, AMapWithGivenBoundsRefusesFlingsPastThem) {
     LevelMap* map = open(1, false, bounds)->map;
     h.advance(1.2f);
     const float lowest = -3 * 960.0f - 1;
-    float seenLowest = 0;
-    for (int gesture = 0; gesture < 6; ++gesture) {
-        h.touchDown(480, 900);
-        for (float y : {600.0f, 300.0f, 0.0f}) {
-            h.touchMove(480, y);
-            h.step();
-            seenLowest = std::min(seenLowest, map->getPositionY());
-        }
-        h.touchUp(480, 0);
-        for (int frame = 0; frame < 30; ++frame) {
-            h.step();
-            seenLowest = std::min(seenLowest, map->getPositionY());
-        }
-    }
-    EXPECT_FLOAT_EQ(seenLowest, lowest);
+    EXPECT_FLOAT_EQ(flingUp(map, 6, 30, 0), lowest);
     EXPECT_FLOAT_EQ(map->getPositionY(), lowest);
 
     const LevelMapConfig& config = map->getConfig();
