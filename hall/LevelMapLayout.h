@@ -59,7 +59,7 @@ struct LevelMapConfig {
 
     // Locked buttons (above the current level) are tinted with this colour,
     // so that they read as locked; white leaves them as they are.
-    engine::Color3B lockedTint{150, 150, 150};
+    engine::Color3B lockedTint{140, 140, 140};
 
     // Each move of a drag starts a fling: a move by (0, dy * multiplier)
     // over flingSeconds, eased out with the rate.

@@ -266,7 +266,10 @@ TEST_F(LevelMapTest, TheBackKeyFirstClosesDialogsThenReturnsToTheHall) {
 TEST_F(LevelMapTest, LockedButtonsAreTintedGrey) {
     LevelMap* map = open(3)->map;
     for (int level : {1, 3}) EXPECT_EQ(map->getLevelButton(level)->getColor(), engine::Color3B::WHITE) << level;
-    for (int level : {4, 75}) EXPECT_EQ(map->getLevelButton(level)->getColor(), engine::Color3B(150, 150, 150)) << level;
+    const engine::Color3B grey = map->getConfig().lockedTint;
+    EXPECT_LT(grey.r, 200);
+    EXPECT_TRUE(grey.r == grey.g && grey.g == grey.b);
+    for (int level : {4, 75}) EXPECT_EQ(map->getLevelButton(level)->getColor(), grey) << level;
 }
 
 TEST_F(LevelMapTest, AMapWithGivenBoundsRefusesFlingsPastThem) {

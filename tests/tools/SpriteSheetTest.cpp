@@ -112,4 +112,22 @@ TEST(SpriteSheet, TheBubbleSheetHoldsEveryFrameTheShooterShows) {
     EXPECT_EQ(cache->getSpriteFrameCount(), std::size(frames));
 }
 
+// A shape drawn off its picture's centre, as the map's pointer and avatar
+// are: the box holds the shape, the rest stays clear.
+TEST(SpriteSheet, ABoxPlacesTheShapeInsideItsPicture) {
+    pictures::PictureSpec spec;
+    std::string error;
+    ASSERT_TRUE(pictures::parsePictureLine("p.png 40x30 rect #ff0000 box=24,10,16,20", spec, error)) << error;
+    auto image = pictures::renderPicture(spec, nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getPixel(5, 5).a, 0);
+    EXPECT_EQ(image->getPixel(23, 20).a, 0);
+    EXPECT_EQ(image->getPixel(24, 10), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(image->getPixel(39, 29), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(image->getPixel(30, 9).a, 0);
+    for (const char* bad : {"p.png 40x30 rect box=30,0,16,20", "p.png 40x30 rect box=0,0,0,5", "p.png 40x30 rect box=1,2,3"}) {
+        EXPECT_FALSE(pictures::parsePictureLine(bad, spec, error)) << bad;
+    }
+}
+
 }  // namespace
