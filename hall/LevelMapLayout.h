@@ -52,9 +52,9 @@ struct LevelMapConfig {
     std::string avatarWoman = "level/wuman.png";
     float avatarRise = 80;
     int avatarZ = 4;
-    // Which avatar stands on the current level (given): true for the
-    // woman's picture. Empty: the bool "player_selected", read without a
-    // default (levelmap::womanWhen, manWhen).
+    // Which avatar stands on the current level, asked with that level: true
+    // for the woman's picture. Empty: the bool "player_selected", read
+    // without a default (rules: levelmap::womanWhen, levelmap::manWhen).
     std::function<bool(int level)> womanAvatar;
 
     // Locked buttons (above the current level) are tinted with this colour,
