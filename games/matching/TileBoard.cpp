@@ -54,7 +54,6 @@ void TileBoard::fill(int level, HoleShape shape) {
     clear();
     const BoardGeometry geo = geometryOf(level);
     _iconCount = geo.iconCount;
-    _moveKind = moveKindOf(level);
     const bool shaped = !geo.small && level < 100;
     int kind = 1;
     int placed = 0;

@@ -81,12 +81,11 @@ public:
     void clear();
 
     int iconCount() const { return _iconCount; }
-    int moveKind() const { return _moveKind; }
 
     // Filling for a level with a given hole shape (ignored on levels 1-10 and
     // from 100 on): the board's cells, the kinds in pairs along the walk
     // (columns left to right, each bottom up), the squares 1, 2, 1, 2 … the
-    // same way. Sets iconCount and moveKind. No shuffle.
+    // same way. Sets iconCount. No shuffle.
     void fill(int level, HoleShape shape);
     // The whole filling of `initMap`: picks the shape (levels 11-49: rand()
     // mod 13; 50-99: rand() mod 6 + 1 by moveKind; the generator seeded with
@@ -171,7 +170,6 @@ private:
     int _tones[kGridColumns][kGridRows];
     std::vector<TileCell> _linkPath;
     int _iconCount = 0;
-    int _moveKind = 0;
 };
 
 // The cells of the snake's path: row 9 left to right, row 8 right to left,

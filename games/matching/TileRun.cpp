@@ -119,7 +119,7 @@ void TileRun::historyMove(ModeStep& step) {
         step.conveyor = true;
         step.belt = c;
     };
-    switch (_board.moveKind()) {
+    switch (moveKindOf(_level)) {
         case 1: step.moves = _board.moveMethod(); break;
         case 2: step.moves = _board.moveMethodL(); break;
         case 3: step.moves = _board.moveMethodU(_actionCount); break;
@@ -135,7 +135,7 @@ void TileRun::historyMove(ModeStep& step) {
 }
 
 void TileRun::moveModeMove(ModeStep& step) {
-    switch (_board.moveKind()) {
+    switch (moveKindOf(_level)) {
         case 1:
             step.conveyor = true;
             step.belt = _board.conveyorUp();
