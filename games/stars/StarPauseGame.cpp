@@ -1,7 +1,7 @@
 #include "games/stars/StarPauseGame.h"
 
-#include "shell/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
@@ -14,17 +14,22 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "games/stars/StarGame.h"
+#include "games/stars/StarKeys.h"
+#include "hall/GameNames.h"
 #include "hall/GameRegistry.h"
 #include "hall/HallScene.h"
+#include "shell/HostBridge.h"
 
 using engine::Vec2;
+
+StarPauseGame* StarPauseGame::create() { return engine::createWithInit<StarPauseGame>(); }
 
 bool StarPauseGame::init() {
     if (!Layer::init()) return false;
     xGetInsert(6);
     engine::Size vs = engine::Director::getInstance()->getVisibleSize();
     auto* store = engine::SettingsStore::getInstance();
-    _whichPicture = store->getIntegerForKey("which_picture");
+    _whichPicture = store->getIntegerForKey(stars::keys::kWhichPicture);
 
     _bg = engine::Sprite::create(_whichPicture == 2 ? "pausegame/p_bg2.jpg" : "pausegame/p_bg1.jpg");
     if (!_bg) return false;
@@ -72,7 +77,7 @@ void StarPauseGame::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void StarPauseGame::continueGame() {
     auto* store = engine::SettingsStore::getInstance();
-    if (_whichPicture != 2) store->setBoolForKey("isArchive", false);  // the level mode keeps the classic save
+    if (_whichPicture != 2) store->setBoolForKey(stars::keys::kIsArchive, false);  // the level mode keeps the classic save
     store->flush();
     removeFromParentAndCleanup(true);
 }
@@ -82,8 +87,9 @@ void StarPauseGame::exitGame() {
     stars::grade = 0;
     auto* director = engine::Director::getInstance();
     if (_whichPicture == 2) {
-        // The level map is the level mode's screen; the hall knows it by name.
-        if (engine::Scene* map = hall::GameRegistry::getInstance()->createScene("StarLevel::createScene"))
+        // The level map is the level mode's screen, opened by the name the
+        // game registered, as the hall's panel opens it.
+        if (engine::Scene* map = hall::GameRegistry::getInstance()->createScene(hall::scenes::kStarLevel))
             director->replaceScene(map);
         return;
     }
@@ -101,10 +107,10 @@ void StarPauseGame::musicToggled() {
     auto* audio = engine::AudioEngine::getInstance();
     if (_music->getSelectedIndex() == 0) {
         audio->playBackgroundMusic("music/bgmusic.mp3", true);
-        store->setIntegerForKey("yy_isSelect", 0);
+        store->setIntegerForKey(stars::keys::kYyIsSelect, 0);
     } else {
         audio->pauseBackgroundMusic();
-        store->setIntegerForKey("yy_isSelect", 1);
+        store->setIntegerForKey(stars::keys::kYyIsSelect, 1);
     }
     store->flush();
 }

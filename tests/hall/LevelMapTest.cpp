@@ -31,7 +31,7 @@ constexpr int kTipTag = 1000;
 
 class StarMapScreen : public engine::Scene {
 public:
-    ENGINE_CREATE_FUNC(StarMapScreen)
+    static StarMapScreen* create() { return engine::createWithInit<StarMapScreen>(); }
 
     bool init() override {
         if (!Scene::init()) return false;
