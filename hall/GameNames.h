@@ -7,7 +7,8 @@
 // of logging "game not available" at run time.
 //
 //     // the game, at launch (its REGISTER function in games/CMakeLists.txt):
-//     registry->registerScene(hall::scenes::kStarGameLayer, [] { return StarGameLayer::createScene(); });
+//     registry->registerScene(hall::scenes::kStarGameLayer,
+//                             [] { return StarGameLayer::createScene(); });
 //     // the hall's panel:
 //     registry->openScene(hall::scenes::kStarGameLayer, hall::GameRegistry::OpenMode::Replace);
 namespace hall {

@@ -392,8 +392,8 @@ void StarGameLayer::nextLevel() {
         const engine::Size b = bg->getContentSize();
         engine::addIfMade(bg, engine::Sprite::create("over/next_logo.png"), Vec2(b.width / 2, b.height / 2 + 80));
         engine::addIfMade(bg, engine::Sprite::create("over/aim.png"), Vec2(b.width / 2 - 50, b.height / 2));
-        engine::addIfMade(bg, stars::numberLabel("over/aim_num.png", _run.target()), Vec2(b.width / 2 + 70, b.height / 2),
-                          0.65f);
+        engine::addIfMade(bg, stars::numberLabel("over/aim_num.png", _run.target()),
+                          Vec2(b.width / 2 + 70, b.height / 2), 0.65f);
     }
     scheduleOnce([this](float dt) { nextGame(dt); }, 2.5f, "nextGame");
 }

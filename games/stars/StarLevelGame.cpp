@@ -324,7 +324,8 @@ void StarLevelGame::createTear(float) {
         float turn;
     } tears[] = {{"game/tear.png", -60, -15}, {"game/tear1.png", 60, 15}};
     for (const auto& t : tears) {
-        auto* tear = engine::addIfMade(this, engine::Sprite::create(t.picture), Vec2(W / 2 + t.dx, H / 2 + 230), 0.75f, 5);
+        auto* tear =
+            engine::addIfMade(this, engine::Sprite::create(t.picture), Vec2(W / 2 + t.dx, H / 2 + 230), 0.75f, 5);
         if (!tear) continue;
         const float drift = t.dx < 0 ? -20.0f : 20.0f;
         tear->runAction(engine::Sequence::create(

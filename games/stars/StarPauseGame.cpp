@@ -15,8 +15,7 @@
 #include "engine/ui/Button.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarKeys.h"
-#include "hall/GameNames.h"
-#include "hall/GameRegistry.h"
+#include "games/stars/StarLevel.h"
 #include "hall/HallScene.h"
 #include "shell/HostBridge.h"
 
@@ -77,7 +76,8 @@ void StarPauseGame::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void StarPauseGame::continueGame() {
     auto* store = engine::SettingsStore::getInstance();
-    if (_whichPicture != 2) store->setBoolForKey(stars::keys::kIsArchive, false);  // the level mode keeps the classic save
+    // The level mode leaves a saved classic game alone.
+    if (_whichPicture != 2) store->setBoolForKey(stars::keys::kIsArchive, false);
     store->flush();
     removeFromParentAndCleanup(true);
 }
@@ -87,10 +87,8 @@ void StarPauseGame::exitGame() {
     stars::grade = 0;
     auto* director = engine::Director::getInstance();
     if (_whichPicture == 2) {
-        // The level map is the level mode's screen, opened by the name the
-        // game registered, as the hall's panel opens it.
-        if (engine::Scene* map = hall::GameRegistry::getInstance()->createScene(hall::scenes::kStarLevel))
-            director->replaceScene(map);
+        // The level mode's way out is its level map.
+        if (engine::Scene* map = StarLevel::createScene()) director->replaceScene(map);
         return;
     }
     engine::Scene* hallScene = HallScene::createScene();
