@@ -46,8 +46,8 @@ int getScoreByLevel(int level);
 // Classic end bonus with r stars left: 2000 − 20·r² for r = 0 … 9, nothing
 // for 10 or more (or a negative count).
 int endBonus(int starsLeft);
-// Stars left up to which the end bonus is paid and the sweep counts down
-// from the number left (more leave the countdown at this number).
+// The end bonus and the sweep's countdown go by the stars left, up to this
+// many: with more left the bonus is 0 and the countdown starts here.
 constexpr int kBonusStarsLeft = 10;
 // Fewer stars left than this show the bonus picture, and the sweep waits.
 constexpr int kBonusTimeBelow = 10;
