@@ -16,7 +16,7 @@ namespace hall {
 // The scene factories of the games' entry points, by the factory's own name.
 namespace scenes {
 inline constexpr char kGameScene[] = "GameScene::create";                // bubble shooter, pushed over the hall
-inline constexpr char kLevelScene[] = "levelScene::create";              // tile matching's level map; argument: mode 1 … 4
+inline constexpr char kLevelScene[] = "levelScene::create";              // tile matching, level map of mode 1 … 4
 inline constexpr char kElsfkGamesScence[] = "ElsfkGamesScence::scene";  // falling blocks, endless play
 inline constexpr char kElsfkLevel[] = "ElsfkLevel::createScene";         // falling blocks, task mode's level map
 inline constexpr char kDtwSelectQU[] = "DtwSelectQU::scene";             // tiles to songs, the song list
