@@ -105,6 +105,7 @@ struct BombOutcome {
 
 class TileRun {
 public:
+    TileRun() : TileRun(kHistory, 1) {}
     TileRun(int mode, int level);
 
     // Fills, shuffles and returns the board's shape (initMap).
