@@ -25,7 +25,9 @@ using engine::Vec2;
 namespace matching {
 namespace {
 constexpr float kScale = 0.75f;
-}
+// Over the box, which stands at z-order 1 with the backdrop.
+constexpr int kPictureZ = 1;
+}  // namespace
 
 GameOverLayer* GameOverLayer::create(int kind, int mode) {
     type = kind;
@@ -60,16 +62,17 @@ bool GameOverLayer::init() {
         auto* item = engine::MenuItemImage::create(picture, picture, [this](engine::Ref*) { playNext(); });
         if (!item) return;
         item->setPosition(at);
+        item->setScale(kScale);
         menu->addChild(item);
     };
     const bool won = _kind == 1;
     if (won) {
         audio->playEffect(look::kWinSound);
         _stars = store->getIntegerForKey(starKey.c_str());
-        add(look::kCatSmile, Vec2(W / 2, H / 2 + 160), "cat_1", 0);
-        add(look::kTipBall, Vec2(W / 2, H / 2 + 15), "tipBall", 0);
-        add(look::kCongratulation, Vec2(W / 2, H / 2 - 80), "congratulation", 0);
-        add(look::kWinTip, Vec2(W / 2, H / 2 + 45), "tip", 0);
+        add(look::kCatSmile, Vec2(W / 2, H / 2 + 160), "cat_1", kPictureZ);
+        add(look::kTipBall, Vec2(W / 2, H / 2 + 15), "tipBall", kPictureZ);
+        add(look::kCongratulation, Vec2(W / 2, H / 2 - 80), "congratulation", kPictureZ);
+        add(look::kWinTip, Vec2(W / 2, H / 2 + 45), "tip", kPictureZ);
         button(look::kTryAgain, Vec2(-90, -130));
         button(look::kNextLevel, Vec2(150, -130));
         // The last level is played again after it is won.
@@ -83,10 +86,10 @@ bool GameOverLayer::init() {
     } else {
         audio->playEffect(look::kFailSound);
         _stars = 0;
-        add(look::kCatCry, Vec2(W / 2, H / 2 + 160), "cat_1", 0);
-        add(look::kTipBall, Vec2(W / 2, H / 2 + 15), "tipBall", 0);
-        add(look::kTipLabel, Vec2(W / 2, H / 2 - 80), "fail_tipLabel", 0);
-        add(look::kFailTip, Vec2(W / 2, H / 2 + 45), "tip", 0);
+        add(look::kCatCry, Vec2(W / 2, H / 2 + 160), "cat_1", kPictureZ);
+        add(look::kTipBall, Vec2(W / 2, H / 2 + 15), "tipBall", kPictureZ);
+        add(look::kTipLabel, Vec2(W / 2, H / 2 - 80), "fail_tipLabel", kPictureZ);
+        add(look::kFailTip, Vec2(W / 2, H / 2 + 45), "tip", kPictureZ);
         button(look::kTryAgain, Vec2(50, -130));
     }
     engine::addIfMade(this, menu, Vec2(W / 2, H / 2 - 30), 1, 2);
