@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/scene/MenuItem.h"
@@ -16,6 +18,7 @@
 #include "games/matching/TileKeys.h"
 #include "hall/HallScene.h"
 #include "hall/LevelMap.h"
+#include "hall/Store.h"
 #include "tests/matching/MatchingScreenSupport.h"
 
 namespace {
@@ -236,6 +239,37 @@ TEST_F(LevelSceneTest, ThePausesWayToTheHallLeavesNoGameSceneOnTheStack) {
     h.step();
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getSceneStackDepth(), 1u);
+}
+
+TEST_F(LevelSceneTest, ThePausesMusicToggleAndStoreLeaveTheSettingsAlone) {
+    engine::RecordingAudioBackend* rec = engine::AudioEngine::getInstance()->getRecordingBackend();
+    ASSERT_NE(rec, nullptr);
+    openMode(h, matching::kHistory);
+    levelMap(h)->enterGame(1);
+    h.step();
+    playLayer(h)->goBack();
+    h.step();
+    auto* pause = dynamic_cast<matching::PauseLayer*>(
+        h.findAll([](engine::Node* n) { return dynamic_cast<matching::PauseLayer*>(n) != nullptr; }).front());
+    ASSERT_NE(pause, nullptr);
+    engine::Node* music = nullptr;
+    for (engine::Node* n : h.findAll([](engine::Node* n) { return n->getName() == matching::PauseLayer::kMusicName; }))
+        music = n;
+    ASSERT_NE(music, nullptr);
+    engine::AudioEngine::getInstance()->playBackgroundMusic("lianliankan/bgm.mp3", true);
+    tapNode(h, music);
+    EXPECT_EQ(rec->musicState(), engine::MusicState::Stopped);
+    tapNode(h, music);
+    EXPECT_EQ(rec->musicState(), engine::MusicState::Playing);
+    EXPECT_TRUE(rec->musicLoops());
+    EXPECT_EQ(h.settings()->getIntegerForKey("yy_isSelect"), 0);
+    EXPECT_EQ(h.settings()->getIntegerForKey("yx_isSelect"), 0);
+    pause->openStore();
+    h.step();
+    int stores = 0;
+    for (engine::Node* child : pause->getChildren())
+        stores += dynamic_cast<Store*>(child) != nullptr && child->getLocalZOrder() == matching::PauseLayer::kStoreZ;
+    EXPECT_EQ(stores, 1);
 }
 
 }  // namespace
