@@ -605,10 +605,9 @@ bool prepare(SpanJob& job, const Target& target, const Paint& paint, int x0, int
     return true;
 }
 
-// The first pixel whose centre is at or right of x.
-inline int firstCentre(double x) { return ceilToInt(x - 0.5); }
-
 }  // namespace
+
+int firstPixelCentre(double x) { return ceilToInt(x - 0.5); }
 
 void fillConvex(const Target& target, const Paint& paint, const Vec2* points, int n) {
     if (n < 3 || !target.pixels) return;
@@ -623,8 +622,8 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
     }
     if (!(maxX > minX) || !(maxY > minY)) return;  // also refuses NaN
     if (maxX <= b.x0 || minX >= b.x1 || maxY <= b.y0 || minY >= b.y1) return;
-    const int rowBegin = std::max(b.y0, firstCentre(minY));
-    const int rowEnd = std::min(b.y1, firstCentre(maxY));
+    const int rowBegin = std::max(b.y0, firstPixelCentre(minY));
+    const int rowEnd = std::min(b.y1, firstPixelCentre(maxY));
     if (rowBegin >= rowEnd) return;
 
     SpanJob job;
@@ -634,12 +633,9 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
 
     // An upright rectangle has the same span on every row.
     if (n == 4) {
-        const Vec2* q = points;
-        const bool upright = (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) ||
-                             (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y);
-        if (upright) {
-            const int x0 = std::max(b.x0, firstCentre(minX));
-            const int x1 = std::min(b.x1, firstCentre(maxX));
+        if (isUprightQuad(points)) {
+            const int x0 = std::max(b.x0, firstPixelCentre(minX));
+            const int x1 = std::min(b.x1, firstPixelCentre(maxX));
             if (x0 < x1) {
                 for (int row = rowBegin; row < rowEnd; ++row) job.fn(job, row, x0, x1);
             }
@@ -671,8 +667,8 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
             right = std::max(right, x);
         }
         if (right <= left) continue;
-        const int x0 = std::max(b.x0, firstCentre(left));
-        const int x1 = std::min(b.x1, firstCentre(right));
+        const int x0 = std::max(b.x0, firstPixelCentre(left));
+        const int x1 = std::min(b.x1, firstPixelCentre(right));
         if (x0 < x1) job.fn(job, row, x0, x1);
     }
 }

@@ -59,6 +59,17 @@ struct Paint {
     BlendMode blend = BlendMode::NORMAL;
 };
 
+// Whether the four corners, in order around, make a rectangle with its
+// sides along the axes (compared exactly, as the fills see them).
+inline bool isUprightQuad(const Vec2 q[4]) {
+    return (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) ||
+           (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y);
+}
+
+// The first pixel whose centre is at or right of (or below) x: a span from
+// a to b covers the pixels firstPixelCentre(a) .. firstPixelCentre(b) - 1.
+int firstPixelCentre(double x);
+
 // Sets the paint's map so that the three target points p[i] see the source
 // points s[i]; false when the target triangle has no area.
 bool mapTriangle(Paint& paint, const Vec2 p[3], const Vec2 s[3]);

@@ -69,7 +69,6 @@ bool Renderer::init(int width, int height) {
     _width = width;
     _height = height;
     _frame.assign(static_cast<size_t>(width) * height, raster::pack(0, 0, 0, 255));
-    _shape.assign(_frame.size(), 0);
     _surfaces.reserve(8);
     _clips.reserve(8);
     resetTargets();
@@ -81,10 +80,7 @@ void Renderer::resetTargets() {
     _surfaces.push_back(Surface{_frame.data(), _width, _height, AffineTransform{1, 0, 0, -1, 0, static_cast<float>(_height)},
                                 0, false, nullptr});
     _clips.clear();
-    if (_writingStencil) {
-        std::fill(_shape.begin(), _shape.end(), 0);
-        _shapeDirty = PixelRect{};
-    }
+    _stencilMask = nullptr;
     _writingStencil = false;
     _ignoredStencils = 0;
     _layersUsed = 0;
@@ -169,10 +165,10 @@ raster::Target Renderer::target() {
     }
     if (_writingStencil) {
         t.mask = nullptr;
-        t.stencil = _shape.data();
+        t.stencil = _stencilMask->pixels.data();
         t.stencilByGeometry = _stencilThreshold >= 1;
         t.stencilAlphaRef = static_cast<uint8_t>(std::floor(std::max(0.0f, _stencilThreshold) * 255.0f));
-        t.stencilDirty = &_shapeDirty;
+        t.stencilDirty = &_stencilMask->dirty;
     }
     ++_draws;
     return t;
@@ -264,6 +260,21 @@ void Renderer::drawLayer(int index, const Rect& source, const Rect& destination,
 
 int Renderer::getStencilDepth() const { return static_cast<int>(_clips.size() - surface().clipBase); }
 
+Renderer::MaskBuffer& Renderer::maskForLevel(size_t level, int width, int height) {
+    if (_masks.size() <= level) _masks.resize(level + 1);
+    MaskBuffer& m = _masks[level];
+    // Only what the last use marked can be other than 0.
+    for (int y = m.dirty.y0; y < m.dirty.y1; ++y) {
+        std::memset(m.pixels.data() + static_cast<size_t>(y) * m.stride + m.dirty.x0, 0,
+                    static_cast<size_t>(m.dirty.x1 - m.dirty.x0));
+    }
+    m.dirty = PixelRect{};
+    const size_t need = static_cast<size_t>(width) * height;
+    if (m.pixels.size() < need) m.pixels.assign(need, 0);
+    m.stride = width;
+    return m;
+}
+
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     if (_writingStencil) {
         // A clipping node inside a stencil: its shapes simply add to the mask.
@@ -271,9 +282,8 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
         return;
     }
     const Surface& s = surface();
-    const size_t need = static_cast<size_t>(s.width) * s.height;
-    if (_shape.size() < need) _shape.assign(need, 0);
-    _shapeDirty = PixelRect{};
+    // The shapes are marked straight into the mask of the clip level they make.
+    _stencilMask = &maskForLevel(_clips.size(), s.width, s.height);
     _writingStencil = true;
     _stencilInverted = inverted;
     _stencilThreshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1;
@@ -291,31 +301,50 @@ void Renderer::endStencil() {
     const bool nested = _clips.size() > s.clipBase;
     const PixelRect parentBounds = nested ? _clips.back().bounds : full;
     const uint8_t* parentMask = nested ? _clips.back().mask : nullptr;
-    const PixelRect dirty = _shapeDirty.intersect(full);
-    const PixelRect bounds = _stencilInverted ? parentBounds : dirty.intersect(parentBounds);
-
-    const size_t level = _clips.size();
-    if (_masks.size() <= level) _masks.resize(level + 1);
-    std::vector<uint8_t>& mask = _masks[level];
-    const size_t need = static_cast<size_t>(s.width) * s.height;
-    if (mask.size() < need) mask.assign(need, 0);
-    for (int y = bounds.y0; y < bounds.y1; ++y) {
-        const size_t row = static_cast<size_t>(y) * s.width;
-        const uint8_t* shape = _shape.data() + row;
-        uint8_t* out = mask.data() + row;
-        const uint8_t* parent = parentMask ? parentMask + row : nullptr;
-        for (int x = bounds.x0; x < bounds.x1; ++x) {
-            uint32_t v = _stencilInverted ? 255u - shape[x] : shape[x];
-            if (parent) v = (v * raster::weightOf(parent[x])) >> 8;
-            out[x] = static_cast<uint8_t>(v);
+    MaskBuffer& mask = *_stencilMask;
+    _stencilMask = nullptr;
+    mask.dirty = mask.dirty.intersect(full);
+    const PixelRect bounds = _stencilInverted ? parentBounds : mask.dirty.intersect(parentBounds);
+    // The marks are the mask as they stand, unless they must be turned
+    // inside out or cut by the enclosing clip's mask.
+    if (_stencilInverted || parentMask) {
+        for (int y = bounds.y0; y < bounds.y1; ++y) {
+            const size_t row = static_cast<size_t>(y) * s.width;
+            uint8_t* out = mask.pixels.data() + row;
+            const uint8_t* parent = parentMask ? parentMask + row : nullptr;
+            for (int x = bounds.x0; x < bounds.x1; ++x) {
+                uint32_t v = _stencilInverted ? 255u - out[x] : out[x];
+                if (parent) v = (v * raster::weightOf(parent[x])) >> 8;
+                out[x] = static_cast<uint8_t>(v);
+            }
         }
+        mask.dirty = mask.dirty.unite(bounds);
     }
-    for (int y = dirty.y0; y < dirty.y1; ++y) {
-        std::memset(_shape.data() + static_cast<size_t>(y) * s.width + dirty.x0, 0,
-                    static_cast<size_t>(dirty.x1 - dirty.x0));
+    _clips.push_back(ClipLevel{bounds, mask.pixels.data()});
+}
+
+bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& transform) {
+    if (_writingStencil) return false;
+    const AffineTransform m = toPixels(transform);
+    const Vec2 q[4] = {m.apply(Vec2(rect.getMinX(), rect.getMinY())), m.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+                       m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    // Upright, as the rasteriser sees a rectangle: then the pixels it would
+    // mark are exactly those whose centres lie inside.
+    if (!raster::isUprightQuad(q)) return false;
+    for (const Vec2& v : q) {
+        if (!finite(v)) return false;
     }
-    _shapeDirty = PixelRect{};
-    _clips.push_back(ClipLevel{bounds, mask.data()});
+    const float minX = std::min(q[0].x, q[2].x), maxX = std::max(q[0].x, q[2].x);
+    const float minY = std::min(q[0].y, q[2].y), maxY = std::max(q[0].y, q[2].y);
+    const Surface& s = surface();
+    const bool nested = _clips.size() > s.clipBase;
+    const PixelRect parentBounds = nested ? _clips.back().bounds : PixelRect{0, 0, s.width, s.height};
+    PixelRect bounds = PixelRect{raster::firstPixelCentre(minX), raster::firstPixelCentre(minY),
+                                 raster::firstPixelCentre(maxX), raster::firstPixelCentre(maxY)}
+                           .intersect(parentBounds);
+    // The enclosing clip's mask, if it has one, still holds inside.
+    _clips.push_back(ClipLevel{bounds, nested ? _clips.back().mask : nullptr});
+    return true;
 }
 
 void Renderer::popStencil() {
@@ -324,9 +353,9 @@ void Renderer::popStencil() {
             --_ignoredStencils;
             return;
         }
-        // The stencil was never finished: drop it.
-        std::fill(_shape.begin(), _shape.end(), 0);
-        _shapeDirty = PixelRect{};
+        // The stencil was never finished: drop it (its marks are cleared
+        // when the level is next used).
+        _stencilMask = nullptr;
         _writingStencil = false;
         return;
     }

@@ -16,7 +16,8 @@
 // mark where they would paint (every drawn pixel, or with an alpha threshold
 // below 1 only those more opaque than it); after endStencil the draws show
 // only inside the marks (outside, when inverted) and inside every enclosing
-// clip, until popStencil. Render targets (a render texture's picture) and
+// clip, until popStencil. An upright rectangle clips without a mask
+// (pushClipRect), as a scissor rectangle would. Render targets (a render texture's picture) and
 // layers (a frame-sized transparent picture, for transitions) take the draws
 // while they are pushed; each has clipping of its own.
 //
@@ -107,6 +108,13 @@ public:
     // `alphaThreshold` 1 (or more) marks every drawn pixel.
     void beginStencil(float alphaThreshold, bool inverted);
     void endStencil();
+    // A clip to the rectangle `rect` of node space, without a mask: the
+    // pixels whose centres lie inside it (and inside every enclosing clip)
+    // show, exactly those a stencil of the filled rectangle would mark. False,
+    // with nothing pushed, when the rectangle is turned on the target or a
+    // stencil is being written: clip with a stencil then.
+    bool pushClipRect(const Rect& rect, const AffineTransform& transform);
+    // Ends the innermost clip, a stencil's or a rectangle's.
     void popStencil();
     int getStencilDepth() const;
     bool isWritingStencil() const { return _writingStencil; }
@@ -142,6 +150,11 @@ private:
         raster::PixelRect bounds;
         const uint8_t* mask;
     };
+    struct MaskBuffer {
+        std::vector<uint8_t> pixels;
+        int stride = 0;
+        raster::PixelRect dirty;  // outside it every value is 0
+    };
     struct Converted {
         std::weak_ptr<const PixelBuffer> source;
         std::vector<uint32_t> pixels;
@@ -149,6 +162,8 @@ private:
     };
 
     const Surface& surface() const { return _surfaces.back(); }
+    // The mask of clip level `level`, all 0, for a surface of that size.
+    MaskBuffer& maskForLevel(size_t level, int width, int height);
     raster::Target target();
     AffineTransform toPixels(const AffineTransform& transform) const;
     const uint32_t* texelsOf(Texture2D* texture);
@@ -176,9 +191,9 @@ private:
     int _layersUsed = 0;  // this frame
 
     std::vector<ClipLevel> _clips;
-    std::vector<std::vector<uint8_t>> _masks;
-    std::vector<uint8_t> _shape;
-    raster::PixelRect _shapeDirty;
+    // One mask per clip level; the stencil being written marks the next one.
+    std::vector<MaskBuffer> _masks;
+    MaskBuffer* _stencilMask = nullptr;
     bool _writingStencil = false;
     bool _stencilInverted = false;
     float _stencilThreshold = 1;
