@@ -20,6 +20,8 @@ using raster::SourceKind;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Pixels this far off the target take the general paths, which bound them.
+constexpr float kFarPixels = 1e6f;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); }
 
@@ -48,6 +50,12 @@ PixelRect clampRect(float minU, float minV, float maxU, float maxV, int width, i
 }
 
 bool finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// floor for values well inside the int range, without a library call.
+int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
 
 }  // namespace
 
@@ -124,6 +132,7 @@ const uint32_t* Renderer::getPixels() const {
 
 void Renderer::endFrame() {
     clearNow();
+    _copies.endFrame(_frames);
     ++_frames;
     // Forget converted pictures whose textures are gone, now and then.
     if (_frames % 120 == 0) {
@@ -450,7 +459,92 @@ void Renderer::drawTexturedQuad(Texture2D* texture, const SpriteQuad& quad, cons
         // An opaque picture over the whole frame: no need to clear first.
         if (_clearPending && coversFrame(corners)) _clearPending = false;
     }
+    if (drawCopyAtRest(texture, paint, corners, tex)) return;
     fillTextured(paint, corners, tex);
+}
+
+bool Renderer::drawCopyAtRest(Texture2D* texture, Paint& paint, const Vec2 corners[4], const Vec2 texels[4]) {
+    // Only pictures from files: they never change under their pixels.
+    if (_writingStencil || texture->getPath().empty() || !raster::isUprightQuad(corners)) return false;
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(corners[i]) || std::fabs(corners[i].x) > kFarPixels || std::fabs(corners[i].y) > kFarPixels) {
+            return false;
+        }
+    }
+    const Vec2 p[3] = {corners[0], corners[1], corners[3]};
+    const Vec2 s[3] = {texels[0], texels[1], texels[3]};
+    if (!raster::mapTriangle(paint, p, s) || raster::isPixelExact(paint)) return false;
+    const float minX = std::min(corners[0].x, corners[2].x), maxX = std::max(corners[0].x, corners[2].x);
+    const float minY = std::min(corners[0].y, corners[2].y), maxY = std::max(corners[0].y, corners[2].y);
+    const Surface& sf = surface();
+    const PixelRect area = PixelRect{raster::firstPixelCentre(minX), raster::firstPixelCentre(minY),
+                                     raster::firstPixelCentre(maxX), raster::firstPixelCentre(maxY)}
+                               .intersect(PixelRect{0, 0, sf.width, sf.height});
+    const raster::Picture* copy = _copies.atRest(texture->getPixels(), paint, corners, area, _frames);
+    if (!copy) return false;
+    raster::copyPicture(target(), *copy, area.x0, area.y0, paint.color, paint.blend);
+    return true;
+}
+
+void Renderer::drawTexturedSquares(Texture2D* texture, const TexturedSquare* squares, size_t count,
+                                   const AffineTransform& transform, const BlendFunc& blend) {
+    if (!texture || !squares || count == 0) return;
+    const AffineTransform m = toPixels(transform);
+    auto asQuad = [&](const TexturedSquare& q) {
+        const float h = q.size / 2;
+        const SpriteQuad sq{{q.centre + Vec2(-h, -h), q.tint, Vec2(0, 1)},
+                            {q.centre + Vec2(h, -h), q.tint, Vec2(1, 1)},
+                            {q.centre + Vec2(-h, h), q.tint, Vec2(0, 0)},
+                            {q.centre + Vec2(h, h), q.tint, Vec2(1, 0)}};
+        drawTexturedQuad(texture, sq, transform, q.tint, blend);
+    };
+    // Upright and unmirrored on the target, whose rows run downwards.
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0 && std::isfinite(m.a) && std::isfinite(m.d) &&
+                         std::isfinite(m.tx) && std::isfinite(m.ty);
+    if (!upright) {
+        for (size_t i = 0; i < count; ++i) asQuad(squares[i]);
+        return;
+    }
+    const uint32_t* texels = texelsOf(texture);
+    if (!texels) return;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    const BlendMode mode = blendModeOf(blend);
+    // The copies of this batch by side, for the usual square sizes.
+    constexpr int kSides = 64;
+    const raster::Picture* bySide[kSides] = {};
+    _pictureDraws.clear();
+    auto flush = [&] {
+        if (_pictureDraws.empty()) return;
+        const raster::Target t = target();
+        _draws += static_cast<int>(_pictureDraws.size()) - 1;
+        raster::copyPictures(t, _pictureDraws.data(), _pictureDraws.size(), mode);
+        _pictureDraws.clear();
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const TexturedSquare& q = squares[i];
+        if (q.tint.a == 0 || !(q.size > 0)) continue;
+        const float w = q.size * m.a, h = q.size * -m.d;
+        if (!(w < PictureCopies::kMaxSide) || !(h < PictureCopies::kMaxSide)) {
+            flush();
+            asQuad(q);
+            continue;
+        }
+        const int pw = static_cast<int>(w + 0.5f), ph = static_cast<int>(h + 0.5f);
+        const float cx = m.a * q.centre.x + m.tx, cy = m.d * q.centre.y + m.ty;
+        if (pw <= 0 || ph <= 0 || !(std::fabs(cx) < kFarPixels) || !(std::fabs(cy) < kFarPixels)) continue;
+        const bool memo = pw == ph && pw < kSides;
+        const raster::Picture* picture = memo ? bySide[pw] : nullptr;
+        if (!picture) {
+            picture = _copies.bySize(texture->getPixels(), texels, tw, th, pw, ph, _frames);
+            if (!picture) continue;
+            if (memo) bySide[pw] = picture;
+        }
+        // Whole pixels, the square's centre rounded to the nearest.
+        const int x = floorToInt(cx - static_cast<float>(pw) * 0.5f + 0.5f);
+        const int y = floorToInt(cy - static_cast<float>(ph) * 0.5f + 0.5f);
+        _pictureDraws.push_back(raster::PictureDraw{picture, x, y, premultiplied(q.tint)});
+    }
+    flush();
 }
 
 void Renderer::drawTexturedTriangles(Texture2D* texture, const SpriteVertex* vertices, size_t count,

@@ -5,7 +5,9 @@
 // Geometry comes in each node's own space with the node-to-world transform
 // (design points, y up); the frame's first row is the top of the screen.
 // Pictures are sampled bilinearly (copied exactly when a picture lands
-// pixel for pixel) and composed with premultiplied alpha: normal blending
+// pixel for pixel; a scaled picture from a file that stays where it is is
+// sampled once and then copied, see PictureCopies) and composed with
+// premultiplied alpha: normal blending
 // (source alpha, one minus source alpha, whichever way the picture stores
 // alpha), additive, replace and multiply; the tint multiplies the picture's
 // colour and its alpha is the displayed opacity. Textured quads follow the
@@ -37,6 +39,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureCopies.h"
 #include "engine/render/Raster.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/SpriteQuad.h"
@@ -80,6 +83,18 @@ public:
     void drawTexturedTriangles(Texture2D* texture, const SpriteVertex* vertices, size_t count,
                                const Rect& clampTexCoords, const AffineTransform& transform, const Color4B& tint,
                                const BlendFunc& blend);
+    // Unturned squares of one texture, each centred at `centre` (node space),
+    // `size` points wide and high, in its own tint: the way particles are
+    // drawn. On an upright, unmirrored transform each square is the texture
+    // resampled once to its size in whole pixels and copied onto whole
+    // pixels; otherwise each is drawn as a textured quad.
+    struct TexturedSquare {
+        Vec2 centre;
+        float size;
+        Color4B tint;
+    };
+    void drawTexturedSquares(Texture2D* texture, const TexturedSquare* squares, size_t count,
+                             const AffineTransform& transform, const BlendFunc& blend);
     // `source`: pixels of the texture from its top-left (y down), shown over
     // `destination` (node space, y up).
     void drawTextureRect(Texture2D* texture, const Rect& source, const Rect& destination,
@@ -134,6 +149,8 @@ public:
     // current target.
     void drawLayer(int layer, const Rect& source, const Rect& destination, uint8_t opacity);
 
+    const PictureCopies& getPictureCopies() const { return _copies; }
+
     // The blending mode a blend function comes to, sources premultiplied.
     static raster::BlendMode blendModeOf(const BlendFunc& blend);
 
@@ -168,6 +185,9 @@ private:
     AffineTransform toPixels(const AffineTransform& transform) const;
     const uint32_t* texelsOf(Texture2D* texture);
     void fillTextured(raster::Paint& paint, const Vec2 corners[4], const Vec2 texels[4]);
+    // Draws an upright, scaled picture from a file from its copy at rest;
+    // false when it is to be drawn as it is.
+    bool drawCopyAtRest(Texture2D* texture, raster::Paint& paint, const Vec2 corners[4], const Vec2 texels[4]);
     void fillPath(const AffineTransform& transform, const Color4F& color, bool antialiased, const BlendFunc& blend);
     int arcSegments(float radius, const AffineTransform& m) const;
     void addCircle(const Vec2& center, float radius, int segments);
@@ -204,6 +224,8 @@ private:
     std::vector<int> _contours;
 
     std::unordered_map<const PixelBuffer*, Converted> _converted;
+    PictureCopies _copies;
+    std::vector<raster::PictureDraw> _pictureDraws;  // reused by drawTexturedSquares
 };
 
 }  // namespace engine

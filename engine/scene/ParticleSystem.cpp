@@ -228,9 +228,8 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-void ParticleSystem::getQuads(std::vector<Quad>& out) const {
-    out.clear();
-    out.reserve(_particles.size());
+template <class F>
+void ParticleSystem::forEachQuad(F&& f) const {
     AffineTransform toNode = AffineTransform::IDENTITY;
     if (_positionType == PositionType::FREE) {
         toNode = getWorldToNodeTransform();
@@ -240,8 +239,14 @@ void ParticleSystem::getQuads(std::vector<Quad>& out) const {
     const bool grouped = _positionType == PositionType::GROUPED;
     for (const Particle& p : _particles) {
         const Vec2 at = grouped ? p.pos : toNode.apply(p.startPos + p.pos);
-        out.push_back(Quad{at, p.size, p.rotation, p.color});
+        f(Quad{at, p.size, p.rotation, p.color});
     }
+}
+
+void ParticleSystem::getQuads(std::vector<Quad>& out) const {
+    out.clear();
+    out.reserve(_particles.size());
+    forEachQuad([&out](const Quad& q) { out.push_back(q); });
 }
 
 void ParticleSystem::applyDefaultBlend() {
@@ -289,18 +294,30 @@ Texture2D* ParticleSystem::getDefaultTexture() {
 
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
     if (!renderer || _particles.empty()) return;
-    getQuads(_drawQuads);
     const float opacity = getDisplayedOpacity() / 255.0f;
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); };
+    auto byte = [](float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); };
     Texture2D* texture = _texture.get();
-    for (const Quad& q : _drawQuads) {
+    // Unturned squares go to the renderer together; a turned one draws the
+    // squares before it first, so the order stays.
+    _squares.clear();
+    auto flush = [&] {
+        renderer->drawTexturedSquares(texture, _squares.data(), _squares.size(), transform, _blendFunc);
+        _squares.clear();
+    };
+    forEachQuad([&](const Quad& q) {
         const Color4B tint(byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a * opacity));
-        if (tint.a == 0 || !(q.size > 0)) continue;
+        if (tint.a == 0 || !(q.size > 0)) return;
+        if (texture && q.rotation == 0) {
+            _squares.push_back(Renderer::TexturedSquare{q.position, q.size, tint});
+            return;
+        }
+        if (!_squares.empty()) flush();
         // The square's corners around its centre, turned clockwise by the spin.
         const float h = q.size / 2;
         const float r = -degreesToRadians(q.rotation);
-        const float c = std::cos(r) * h, s = std::sin(r) * h;
-        const Vec2 right(c, s), up(-s, c);
+        float s, c;
+        ::sincosf(r, &s, &c);
+        const Vec2 right(c * h, s * h), up(-s * h, c * h);
         SpriteQuad sq;
         sq.bl = {q.position - right - up, tint, Vec2(0, 1)};
         sq.br = {q.position + right - up, tint, Vec2(1, 1)};
@@ -312,7 +329,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, 
             const Vec2 corners[4] = {sq.bl.position, sq.br.position, sq.tr.position, sq.tl.position};
             renderer->fillQuad(corners, transform, tint, _blendFunc);
         }
-    }
+    });
+    if (!_squares.empty()) flush();
 }
 
 }  // namespace engine

@@ -26,15 +26,17 @@
 // of a process-wide sequence (setDefaultSeed restarts it), and setRandomSeed
 // reseeds one system, so runs are reproducible.
 //
-// Nothing is drawn here: getQuads() gives the renderer each live particle's
-// centre in the node's space, size, spin and colour, to be drawn with the
-// texture and the blend function (and the node's displayed opacity).
+// getQuads() gives each live particle's centre in the node's space, size,
+// spin and colour; draw() hands them to the renderer with the texture, the
+// blend function and the node's displayed opacity: unturned ones as squares
+// on whole pixels (see Renderer::drawTexturedSquares), turned ones as quads.
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/Node.h"
@@ -238,9 +240,12 @@ private:
     // Each channel widened in turn, then clamped to 0 .. 1.
     Color4F varyColor(const Color4F& base, const Color4F& var);
     void applyDefaultBlend();
+    // Calls f(const Quad&) for each live particle, as getQuads gives them.
+    template <class F>
+    void forEachQuad(F&& f) const;
 
     std::vector<Particle> _particles;
-    std::vector<Quad> _drawQuads;  // reused by draw
+    std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 
     int _totalParticles = 0;
