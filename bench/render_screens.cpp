@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/star_frame_save.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "games/stars/StarGameLayer.h"
-#include "games/stars/StarRules.h"
-#include "bench/star_frame_save.h"
+#include "games/stars/StarLook.h"
 #include "hall/HallScene.h"
 #include "hall/Store.h"
 #include "net/ShopGoods.h"

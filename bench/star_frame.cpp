@@ -5,6 +5,7 @@
 // drain. The target is 0.17 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/star_frame_save.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
@@ -13,7 +14,7 @@
 #include "engine/testing/Harness.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
-#include "bench/star_frame_save.h"
+#include "games/stars/StarLook.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // classic screen restores it and one tap removes all 100 stars. Sounds off:
 // the audio back end is not what the benchmarks measure.
 #include "engine/storage/SettingsStore.h"
+#include "games/stars/StarKeys.h"
 #include "games/stars/StarRules.h"
 
 namespace bench {
@@ -12,7 +13,7 @@ inline void saveFullBlueBoard(engine::SettingsStore* store) {
     store->setIntegerForKey("level", 1);
     store->setIntegerForKey("grade", 0);
     for (int c = 0; c < stars::kColumns; ++c)
-        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::boardSaveKey(c, r), stars::kBlue);
+        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::keys::boardSaveKey(c, r), stars::kBlue);
     store->setIntegerForKey("yx_isSelect", 1);
 }
 
