@@ -121,8 +121,8 @@ inline Color4F ParticleSystem::varyColor(const Color4F& base, const Color4F& var
 
 void ParticleSystem::emitOne(const Vec2& origin) {
     // Draws are taken in this fixed order (none for a variance of 0), so a
-    // seed always gives the same system.
-    Particle p;
+    // seed always gives the same system. Made in place (room was made).
+    Particle& p = _particles.emplace_back();
     p.timeToLive = std::max(0.0f, vary(_life, _lifeVar));
     const float inverseLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
 
@@ -166,7 +166,6 @@ void ParticleSystem::emitOne(const Vec2& origin) {
         p.degreesPerSecond = degreesToRadians(vary(_rotatePerSecond, _rotatePerSecondVar));
         p.pos = p.center + Vec2(cosine * p.radius, sine * p.radius);
     }
-    _particles.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {

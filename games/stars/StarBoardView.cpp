@@ -1,6 +1,7 @@
 #include "games/stars/StarBoardView.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "games/stars/Star.h"
 #include "games/stars/StarFeedback.h"
@@ -9,6 +10,7 @@
 namespace stars {
 
 bool StarBoardView::show(const StarBoard& board) {
+    _marks.prepare(static_cast<size_t>(board.totalStarNum()), engine::Director::getInstance()->getVisibleSize());
     bool all = true;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
@@ -51,7 +53,7 @@ void StarBoardView::showRemoval(const Removal& removal, const engine::Size& visi
         Star* star = _stars[removed.cell.column][removed.cell.row];
         if (!star) continue;
         const engine::Vec2 p = star->getPosition();
-        showRemovedStar(_layer, p, removed.value, visible);
+        _marks.show(p, removed.value, visible);
         starSpecialEffect(removed.colour, p, _layer, 3 * n);
         star->removeFromParentAndCleanup(true);
         _stars[removed.cell.column][removed.cell.row] = nullptr;
