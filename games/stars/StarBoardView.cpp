@@ -49,6 +49,7 @@ Star* StarBoardView::pointToStar(const engine::Vec2& point) const {
 
 void StarBoardView::showRemoval(const Removal& removal, const engine::Size& visible) {
     const int n = static_cast<int>(removal.stars.size());
+    if (n > 0) _marks.bringToFront();
     for (const RemovedStar& removed : removal.stars) {
         Star* star = _stars[removed.cell.column][removed.cell.row];
         if (!star) continue;

@@ -55,14 +55,32 @@ void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* p
     parent->addChild(burst, 2);
 }
 
+engine::Node* RemovalMarks::holder() {
+    if (!_holder || _holder->getParent() != _layer) {
+        _holder = engine::Node::create();
+        if (!_holder) return nullptr;
+        _holder->setCascadeOpacityEnabled(true);
+        _holder->setCascadeColorEnabled(true);
+        _layer->addChild(_holder.get(), 0);
+        _flashes.clear();
+        _values.clear();
+        _nextFlash = _nextValue = 0;
+    }
+    return _holder.get();
+}
+
+void RemovalMarks::bringToFront() {
+    if (engine::Node* h = holder()) _layer->reorderChild(h, 0);
+}
+
 template <typename T>
 RemovalMarks::Mark<T>* RemovalMarks::idle(std::vector<Mark<T>>& marks, size_t* cursor) const {
-    // A mark is idle once its action has hidden it; one taken off the layer
-    // by someone else is left alone.
+    // A mark is idle once its action has hidden it; one taken away by
+    // someone else is left alone.
     for (size_t tried = 0; tried < marks.size(); ++tried) {
         const size_t i = (*cursor + tried) % marks.size();
         T* node = marks[i].node.get();
-        if (!node->isVisible() && node->getParent() == _layer && node->getNumberOfRunningActions() == 0) {
+        if (!node->isVisible() && node->getParent() == _holder.get() && node->getNumberOfRunningActions() == 0) {
             *cursor = (i + 1) % marks.size();
             return &marks[i];
         }
@@ -71,7 +89,7 @@ RemovalMarks::Mark<T>* RemovalMarks::idle(std::vector<Mark<T>>& marks, size_t* c
 }
 
 RemovalMarks::Mark<engine::Sprite>* RemovalMarks::makeFlash() {
-    auto* flash = engine::addIfMade(_layer, engine::Sprite::create(look::kFlash), engine::Vec2::ZERO, 0.75f);
+    auto* flash = engine::addIfMade(holder(), engine::Sprite::create(look::kFlash), engine::Vec2::ZERO, 0.75f);
     if (!flash) return nullptr;
     flash->setVisible(false);
     auto* gone = engine::Sequence::create(engine::DelayTime::create(0.02f), engine::Hide::create(), nullptr);
@@ -81,7 +99,7 @@ RemovalMarks::Mark<engine::Sprite>* RemovalMarks::makeFlash() {
 
 RemovalMarks::Mark<engine::Label>* RemovalMarks::makeValue(const engine::Size& visible) {
     auto* label = engine::Label::createWithCharMap(look::kValues, look::kValueWidth, look::kValueHeight, '0');
-    if (!engine::addIfMade(_layer, label, engine::Vec2::ZERO, 0.75f)) return nullptr;
+    if (!engine::addIfMade(holder(), label, engine::Vec2::ZERO, 0.75f)) return nullptr;
     label->setVisible(false);
     auto* fly = engine::EaseOut::create(
         engine::MoveTo::create(1.0f, engine::Vec2(visible.width / 2, visible.height / 2 + 300)), 0.5f);
@@ -99,12 +117,12 @@ void RemovalMarks::prepare(size_t count, const engine::Size& visible) {
 
 void RemovalMarks::show(const engine::Vec2& position, int value, const engine::Size& visible) {
     const engine::Vec2 centre = position + engine::Vec2(kStarSide / 2, kStarSide / 2);
-    // Each goes over the layer's other children of its z-order, as a node
-    // just added would.
+    // Each goes over the other marks, as a node just added would.
+    if (!holder()) return;
     Mark<engine::Sprite>* flash = idle(_flashes, &_nextFlash);
     if (!flash) flash = makeFlash();
     if (flash) {
-        _layer->reorderChild(flash->node.get(), 0);
+        _holder->reorderChild(flash->node.get(), 0);
         flash->node->setPosition(centre);
         flash->node->setVisible(true);
         flash->node->runAction(flash->action.get());
@@ -113,7 +131,7 @@ void RemovalMarks::show(const engine::Vec2& position, int value, const engine::S
     if (!mark) mark = makeValue(visible);
     if (mark) {
         engine::Label* label = mark->node.get();
-        _layer->reorderChild(label, 0);
+        _holder->reorderChild(label, 0);
         label->setString(std::to_string(value));
         label->setPosition(centre);
         label->setVisible(true);

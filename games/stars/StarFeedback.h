@@ -36,14 +36,18 @@ void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* p
 // its value, which waits 0.01 s, flies to (W/2, H/2 + 300) over 1 s with an
 // ease-out of rate 0.5 and goes. Their nodes are kept, hidden, once their
 // show is over and shown again for the next removal, actions and all, so a
-// large removal makes its nodes once per screen. Each shows over the layer's
-// other children of its z-order, as a node just added would.
+// large removal makes its nodes once per screen. They live in one holder node
+// on the layer (at z-order 0, cascading colour and opacity, placing nothing),
+// which each removal brings over the layer's other nodes of its z-order; in
+// it, each mark shown goes over the others, as a node just added would.
 class RemovalMarks {
 public:
     explicit RemovalMarks(engine::Node* layer) : _layer(layer) {}
     // Makes hidden marks until there are `count` of each: a board of that
     // many stars then makes none while it is played.
     void prepare(size_t count, const engine::Size& visible);
+    // Before the marks of one removal.
+    void bringToFront();
     void show(const engine::Vec2& position, int value, const engine::Size& visible);
     // Nodes made so far (for tests).
     size_t flashCount() const { return _flashes.size(); }
@@ -62,7 +66,11 @@ private:
     Mark<engine::Sprite>* makeFlash();
     Mark<engine::Label>* makeValue(const engine::Size& visible);
 
+    // The holder, made on first use; null when it could not be made.
+    engine::Node* holder();
+
     engine::Node* _layer;
+    engine::RefPtr<engine::Node> _holder;
     std::vector<Mark<engine::Sprite>> _flashes;
     std::vector<Mark<engine::Label>> _values;
     size_t _nextFlash = 0, _nextValue = 0;

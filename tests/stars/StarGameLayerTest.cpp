@@ -119,11 +119,14 @@ TEST_F(StarGameLayerTest, RemovalsShowFlashesAndValuesMadeWithTheBoard) {
     EXPECT_EQ(flashes(true), 3u);
     const std::vector<std::string> texts = labelTexts(h);
     for (const char* value : {"25", "15", "5"}) EXPECT_EQ(countText(texts, value), 1) << value;
+    // Drawn last of the layer's nodes of z-order 0, the last value last.
     engine::Node* lastOfItsOrder = nullptr;
     for (engine::Node* child : game->getChildren()) {
         if (child->getLocalZOrder() == 0) lastOfItsOrder = child;
     }
-    auto* last = dynamic_cast<engine::Label*>(lastOfItsOrder);
+    ASSERT_NE(lastOfItsOrder, nullptr);
+    ASSERT_GT(lastOfItsOrder->getChildrenCount(), 0u);
+    auto* last = dynamic_cast<engine::Label*>(lastOfItsOrder->getChildren().back());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getString(), "5");
 
