@@ -23,9 +23,9 @@ DtwDefine* DtwDefine::getInstance() {
     static DtwDefine* instance = [] {
         auto* made = new DtwDefine();
         made->init();
-        setUserDefault(songs::kPropsKey, "3");
-        setUserDefault(songs::kSoundKey, "1");
-        setUserDefault(songs::kMusicKey, "1");
+        setUserDefault(songs::keys::kProps, "3");
+        setUserDefault(songs::keys::kSound, "1");
+        setUserDefault(songs::keys::kMusic, "1");
         return made;
     }();
     return instance;

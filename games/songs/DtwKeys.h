@@ -1,20 +1,24 @@
 #pragma once
-// The tiles-to-songs game's settings keys and song file names.
+// Every settings key and file name the tiles-to-songs game reads or writes.
 
-namespace songs {
+namespace songs::keys {
 
 // Seeded once as strings by DtwDefine; nothing reads them for a decision.
-constexpr const char* kPropsKey = "Dtw_props";
-constexpr const char* kSoundKey = "Dtw_getsound";
-constexpr const char* kMusicKey = "Dtw_getmusic";
+inline constexpr char kProps[] = "Dtw_props";
+inline constexpr char kSound[] = "Dtw_getsound";
+inline constexpr char kMusic[] = "Dtw_getmusic";
 // The song number of the play layer made last (int, not flushed); the result
 // screen's replay and next read it.
-constexpr const char* kSongNumberKey = "num";
+inline constexpr char kNum[] = "num";
 // The song opened from the list (int, not flushed, not read).
-constexpr const char* kOpenedSongKey = "now_level";
+inline constexpr char kNowLevel[] = "now_level";
+
+}  // namespace songs::keys
+
+namespace songs::files {
 
 // The song list: the asset, and the player's copy below the writable path.
-constexpr const char* kSongListAsset = "xml/song.xml";
-constexpr const char* kSongListCopy = "song.xml";
+inline constexpr char kSongListAsset[] = "xml/song.xml";
+inline constexpr char kSongListCopy[] = "song.xml";
 
-}  // namespace songs
+}  // namespace songs::files

@@ -136,7 +136,7 @@ bool settlement(SongDocument& doc, int songNumber, int score, int stars, float p
     return true;
 }
 
-std::string SongFile::copyPath() { return engine::FileUtils::getInstance()->getWritablePath() + kSongListCopy; }
+std::string SongFile::copyPath() { return engine::FileUtils::getInstance()->getWritablePath() + files::kSongListCopy; }
 
 bool SongFile::hasCopy() { return engine::FileUtils::getInstance()->isFileExist(copyPath()); }
 
@@ -144,7 +144,7 @@ std::unique_ptr<SongDocument> SongFile::readCopy() { return load(copyPath(), tru
 
 SongFile::Loaded SongFile::readAsset() {
     Loaded out;
-    out.doc = load(kSongListAsset, false);
+    out.doc = load(files::kSongListAsset, false);
     return out;
 }
 

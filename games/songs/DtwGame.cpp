@@ -1,0 +1,16 @@
+#include "games/songs/DtwGame.h"
+
+#include <functional>
+
+#include "games/songs/DtwSelectQU.h"
+#include "hall/GameRegistry.h"
+
+namespace songs {
+int startNums = 0;
+int gameOverCounts = 0;
+}  // namespace songs
+
+void registerSongGame() {
+    hall::GameRegistry::getInstance()->registerScene("DtwSelectQU::scene",
+                                                     std::function<engine::Scene*()>([] { return DtwSelectQU::scene(); }));
+}

@@ -1,0 +1,60 @@
+#include "games/songs/DtwPrompts.h"
+
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "games/songs/DtwBlock.h"
+#include "games/songs/DtwLayerGame.h"
+#include "games/songs/DtwLook.h"
+#include "games/songs/DtwSelectQU.h"
+#include "hall/Store.h"
+
+namespace {
+
+DtwLayerGame* playLayerOf(engine::Node* prompt) {
+    for (engine::Node* n = prompt ? prompt->getParent() : nullptr; n; n = n->getParent())
+        if (auto* play = dynamic_cast<DtwLayerGame*>(n)) return play;
+    return nullptr;
+}
+
+}  // namespace
+
+bool DtwBuyJewelLayer::init() {
+    Spec spec;
+    spec.form = Form::Holder;
+    spec.panel = songs::look::kPromptPanel;
+    spec.logo = songs::look::kJewelLogo;
+    spec.text = "是否前往商城购买钻石?";
+    spec.buttons = {pairYes(songs::look::kPromptArt,
+                            [](PromptLayer* p) {
+                                if (Store* store = Store::create()) p->addChild(store, 55);
+                                p->getEventDispatcher()->dispatchCustomEvent("updata_num");
+                            }),
+                    pairCancel(songs::look::kPromptArt, [](PromptLayer* p) {
+                        p->close();
+                        if (DtwLayerGame* play = playLayerOf(p)) play->layerBack(4);
+                    })};
+    return initWithSpec(spec);
+}
+
+bool DtwEscCouncilLayer::init() {
+    Spec spec;
+    spec.form = Form::Direct;
+    spec.panel = songs::look::kPromptPanel;
+    spec.logo = songs::look::kQuitLogo;
+    spec.text = "确定退出本局游戏吗?";
+    spec.textRise = 60;
+    spec.textFont = songs::look::kQuitFont;
+    spec.textColor = kBlue;
+    spec.buttonKind = ButtonKind::TouchEnded;
+    spec.buttons = {pairYes(songs::look::kPromptArt,
+                            [](PromptLayer*) {
+                                DtwBlock::clearBlocksArray();
+                                if (engine::Scene* list = DtwSelectQU::scene())
+                                    engine::Director::getInstance()->replaceScene(list);
+                            }),
+                    pairCancel(songs::look::kPromptArt, [](PromptLayer* p) {
+                        if (DtwLayerGame* play = playLayerOf(p)) play->closeQuitPrompt();
+                        else p->close();
+                    })};
+    return initWithSpec(spec);
+}
