@@ -1,6 +1,6 @@
 #include "games/songs/DtwBlock.h"
 
-#include "engine/scene/Make.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Label.h"
 #include "games/songs/DtwLook.h"
 
@@ -15,8 +15,7 @@ void DtwBlock::clearBlocksArray() { array().clear(); }
 
 DtwBlock* DtwBlock::create(const engine::Size& size, const std::string& text, float fontSize,
                            const engine::Color3B& colour) {
-    DtwBlock* tile =
-        engine::makeWith<DtwBlock>([&](DtwBlock* t) { return t->init(size, text, fontSize, colour); });
+    DtwBlock* tile = engine::createWithInit<DtwBlock>(size, text, fontSize, colour);
     if (tile) array().pushBack(tile);
     return tile;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "games/songs/DtwSelectQU.h"
+#include "hall/GameNames.h"
 #include "hall/GameRegistry.h"
 
 namespace songs {
@@ -11,6 +12,6 @@ int gameOverCounts = 0;
 }  // namespace songs
 
 void registerSongGame() {
-    hall::GameRegistry::getInstance()->registerScene("DtwSelectQU::scene",
+    hall::GameRegistry::getInstance()->registerScene(hall::scenes::kDtwSelectQU,
                                                      std::function<engine::Scene*()>([] { return DtwSelectQU::scene(); }));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -38,6 +39,8 @@ void onClick(engine::ui::Widget* root, const char* name, std::function<void()> a
 }
 
 }  // namespace
+
+DtwGameOver* DtwGameOver::create() { return engine::createWithInit<DtwGameOver>(); }
 
 bool DtwGameOver::init() {
     if (!Layer::init()) return false;

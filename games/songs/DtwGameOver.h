@@ -12,7 +12,7 @@ class Widget;
 
 class DtwGameOver : public engine::Layer {
 public:
-    ENGINE_CREATE_FUNC(DtwGameOver)
+    static DtwGameOver* create();
     bool init() override;
 
     void toReset();

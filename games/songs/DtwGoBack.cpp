@@ -3,11 +3,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Make.h"
+#include "engine/base/Create.h"
 #include "games/songs/DtwLayerGame.h"
 
 DtwGoBack* DtwGoBack::create(int kind) {
-    return engine::makeWith<DtwGoBack>([kind](DtwGoBack* layer) { return layer->init(kind); });
+    return engine::createWithInit<DtwGoBack>(kind);
 }
 
 bool DtwGoBack::init(int kind) {

@@ -10,8 +10,9 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/scene/AddIfMade.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Make.h"
+#include "engine/base/Create.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
@@ -61,7 +62,7 @@ engine::Scene* DtwLayerGame::scene(int num) {
 }
 
 DtwLayerGame* DtwLayerGame::create(int num) {
-    return engine::makeWith<DtwLayerGame>([num](DtwLayerGame* layer) { return layer->init(num); });
+    return engine::createWithInit<DtwLayerGame>(num);
 }
 
 bool DtwLayerGame::init(int num) {
@@ -77,11 +78,8 @@ bool DtwLayerGame::init(int num) {
     _holder->setAnchorPoint(Vec2(0, 0));
     _holder->setPosition(Vec2(0, 0));
     addChild(_holder, 1);
-    if (auto* bg = engine::Sprite::create(songs::look::kPlayBackground)) {
-        bg->setScale(0.75f);
+    if (auto* bg = engine::addIfMade(this, engine::Sprite::create(songs::look::kPlayBackground), Vec2(0, 0), 0.75f))
         bg->setAnchorPoint(Vec2(0, 0));
-        addChild(bg);
-    }
 
     _touchListener = engine::EventListenerTouchOneByOne::create();
     _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return ccTouchBegan1(t, e); };
@@ -108,14 +106,11 @@ bool DtwLayerGame::init(int num) {
         _scoreLabel->setPosition(Vec2(W / 2, H - 50));
         addChild(_scoreLabel, 100);
     }
-    if (auto* keys = DtwGoBack::create(1)) addChild(keys, 15, kBackKeyTag);
+    engine::addIfMade(this, DtwGoBack::create(1), Vec2(0, 0), 1, 15, kBackKeyTag);
     const Vec2 starAt[3] = {Vec2(W / 2, H - 50), Vec2(W / 2 - 70, H - 50), Vec2(W / 2 + 70, H - 50)};
     for (int i = 0; i < 3; ++i) {
-        _stars[i] = engine::Sprite::create(songs::look::kStar);
-        if (!_stars[i]) continue;
-        _stars[i]->setPosition(starAt[i]);
-        _stars[i]->setOpacity(0);
-        addChild(_stars[i], 50);
+        _stars[i] = engine::addIfMade(this, engine::Sprite::create(songs::look::kStar), starAt[i], 1, 50);
+        if (_stars[i]) _stars[i]->setOpacity(0);
     }
     return true;
 }
@@ -157,13 +152,7 @@ void DtwLayerGame::addStartBlock() {
         Vec2 at;
     } icons[] = {{songs::look::kStartGift, Vec2(40, 200)}, {songs::look::kStartSong, Vec2(40, 120)},
                  {songs::look::kStartScore, Vec2(40, 50)}};
-    for (const auto& icon : icons) {
-        if (auto* s = engine::Sprite::create(icon.picture)) {
-            s->setPosition(icon.at);
-            s->setScale(0.75f);
-            start->addChild(s);
-        }
-    }
+    for (const auto& icon : icons) engine::addIfMade(start, engine::Sprite::create(icon.picture), icon.at, 0.75f);
     char best[64];
     std::snprintf(best, sizeof best, "最高分: %d", songs::intAttribute(_song, "max_nums"));
     const struct {
@@ -171,12 +160,11 @@ void DtwLayerGame::addStartBlock() {
         Vec2 at;
     } labels[] = {{best, Vec2(170, 30)}, {"歌曲:" + _songName, Vec2(170, 100)}};
     for (const auto& l : labels) {
-        if (auto* label = engine::Label::createWithSystemFont(l.text, "", songs::look::kStartLabelSize)) {
+        auto* label = engine::addIfMade(start, engine::Label::createWithSystemFont(l.text, "", songs::look::kStartLabelSize),
+                                        l.at, songs::look::kStartLabelScale);
+        if (label) {
             label->setTextColor(engine::Color4B::BLACK);
             label->setAnchorPoint(Vec2(0, 0));
-            label->setPosition(l.at);
-            label->setScale(songs::look::kStartLabelScale);
-            start->addChild(label);
         }
     }
 }
@@ -212,27 +200,20 @@ void DtwLayerGame::makeTiles(std::size_t firstTile) {
         showTile(node, t);
         if (t.hold) {
             const engine::Size s = t.box.size;
-            if (auto* body = engine::Sprite::create(songs::look::kHoldBody)) {
+            if (auto* body = engine::addIfMade(node, engine::Sprite::create(songs::look::kHoldBody), Vec2(0, 0))) {
                 body->setAnchorPoint(Vec2(0, 0));
                 body->setContentSize(s);
-                node->addChild(body);
             }
-            if (auto* round = engine::Sprite::create(songs::look::kHoldRound)) {
-                round->setPosition(Vec2(s.width / 2, 70));
-                node->addChild(round);
-            }
-            if (auto* line = engine::Sprite::create(songs::look::kHoldLine)) {
+            engine::addIfMade(node, engine::Sprite::create(songs::look::kHoldRound), Vec2(s.width / 2, 70));
+            if (auto* line = engine::addIfMade(node, engine::Sprite::create(songs::look::kHoldLine), Vec2(s.width / 2, 110))) {
                 line->setAnchorPoint(Vec2(0.5f, 0));
-                line->setPosition(Vec2(s.width / 2, 110));
                 line->setScaleY(s.height / line->getContentSize().height);
-                node->addChild(line);
             }
         }
         if (t.bonusPicture) {
-            if (auto* point = engine::Sprite::create(songs::look::kBonusPicture)) {
+            if (auto* point = engine::addIfMade(node, engine::Sprite::create(songs::look::kBonusPicture), Vec2(0, 0))) {
                 point->setAnchorPoint(Vec2(0, 0));
                 point->setContentSize(t.box.size);
-                node->addChild(point);
             }
         }
         _holder->addChild(node);
@@ -376,12 +357,9 @@ void DtwLayerGame::ccTouchEnd1(engine::Touch*, engine::Event*) {
     const int held = _play->releaseHold();
     showScore();
     if (!_holdHead) return;
-    if (auto* plus = engine::Label::createWithTTF("+" + std::to_string(held), songs::look::kScoreFont,
-                                                  songs::look::kHeldFontSize)) {
+    auto* plus = engine::Label::createWithTTF("+" + std::to_string(held), songs::look::kScoreFont, songs::look::kHeldFontSize);
+    if (engine::addIfMade(_holdHead, plus, Vec2(_holdHead->getContentSize().width / 2, -30), 1, 10))
         plus->setTextColor(engine::Color4B::RED);
-        plus->setPosition(Vec2(_holdHead->getContentSize().width / 2, -30));
-        _holdHead->addChild(plus, 10);
-    }
     _holdHead->setOpacity(static_cast<uint8_t>(_play->hold().headOpacity));
 }
 
@@ -397,21 +375,19 @@ void DtwLayerGame::contiunGame(float) {
     const float W = _winSize.width, H = _winSize.height;
     switch (step.show) {
         case songs::Countdown::Show::Number:
-            if (auto* n = engine::Label::createWithCharMap(songs::look::kCountdownDigits, songs::look::kCountdownDigitWidth,
-                                                           songs::look::kCountdownDigitHeight, '0')) {
+            if (auto* n = engine::addIfMade(this, engine::Label::createWithCharMap(songs::look::kCountdownDigits,
+                                                                                 songs::look::kCountdownDigitWidth,
+                                                                                 songs::look::kCountdownDigitHeight, '0'),
+                                            Vec2(W / 2 - 20, 2 * H / 3), 1.5f, 200)) {
                 n->setString(std::to_string(step.number));
-                n->setPosition(Vec2(W / 2 - 20, 2 * H / 3));
-                n->setScale(1.5f);
-                addChild(n, 200);
                 n->runAction(engine::Sequence::create(
                     engine::Spawn::create(engine::ScaleTo::create(1.0f, 2.5f), engine::FadeOut::create(1.0f)),
                     engine::RemoveSelf::create()));
             }
             break;
         case songs::Countdown::Show::Go:
-            if (auto* go = engine::Label::createWithTTF("GO", songs::look::kGoFont, songs::look::kGoFontSize)) {
-                go->setPosition(Vec2(W / 2, 2 * H / 3 + 30));
-                addChild(go, 200);
+            if (auto* go = engine::addIfMade(this, engine::Label::createWithTTF("GO", songs::look::kGoFont, songs::look::kGoFontSize),
+                                             Vec2(W / 2, 2 * H / 3 + 30), 1, 200)) {
                 go->runAction(engine::Sequence::create(
                     engine::Spawn::create(engine::ScaleTo::create(1.0f, 2.0f), engine::FadeOut::create(1.0f)),
                     engine::RemoveSelf::create()));
@@ -439,11 +415,9 @@ void DtwLayerGame::playEffects(int kind) {
 }
 
 void DtwLayerGame::collectJewel() {
-    auto* sign = engine::Sprite::create(songs::look::kBonusSign);
+    auto* sign = engine::addIfMade(this, engine::Sprite::create(songs::look::kBonusSign),
+                                   Vec2(_winSize.width / 2, _winSize.height / 2 + 100), 0.5f, 50);
     if (!sign) return;
-    sign->setPosition(Vec2(_winSize.width / 2, _winSize.height / 2 + 100));
-    sign->setScale(0.5f);
-    addChild(sign, 50);
     sign->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::FadeOut::create(1.5f), engine::ScaleBy::create(1.5f, 2.5f)),
         engine::RemoveSelf::create()));
@@ -488,7 +462,7 @@ void DtwLayerGame::finishRun() {
     xGetInsert(_songNumber);
     songs::gameOverCounts = _play->score();
     if (_scoreLabel) _scoreLabel->setVisible(false);
-    if (auto* result = DtwGameOver::create()) addChild(result, 30);
+    engine::addIfMade(this, DtwGameOver::create(), Vec2(0, 0), 1, 30);
     if (_doc) {
         songs::settlement(*_doc, _songNumber, _play->score(), songs::startNums, _play->progress());
         songs::SongFile::save(*_doc);
@@ -555,8 +529,8 @@ void DtwLayerGame::onBackKey() {
     switch (_end.backKey()) {
         case songs::RunEnd::BackKey::OpenQuitPrompt:
             unscheduleAllCallbacks();
-            if (auto* prompt = DtwEscCouncilLayer::create()) addChild(prompt, 30, kQuitPromptTag);
-            else closeQuitPrompt();
+            if (!engine::addIfMade(this, DtwEscCouncilLayer::create(), Vec2(0, 0), 1, 30, kQuitPromptTag))
+                closeQuitPrompt();
             break;
         case songs::RunEnd::BackKey::ResumeFromPrompt:
             removeChildByTag(kQuitPromptTag);
@@ -584,5 +558,5 @@ void DtwLayerGame::closeQuitPrompt() {
 
 void DtwLayerGame::replaceBackKeyLayer() {
     removeChildByTag(kBackKeyTag);
-    if (auto* keys = DtwGoBack::create(1)) addChild(keys, 15, kBackKeyTag);
+    engine::addIfMade(this, DtwGoBack::create(1), Vec2(0, 0), 1, 15, kBackKeyTag);
 }

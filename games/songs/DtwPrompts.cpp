@@ -18,6 +18,8 @@ DtwLayerGame* playLayerOf(engine::Node* prompt) {
 
 }  // namespace
 
+DtwBuyJewelLayer* DtwBuyJewelLayer::create() { return engine::createWithInit<DtwBuyJewelLayer>(); }
+
 bool DtwBuyJewelLayer::init() {
     Spec spec;
     spec.form = Form::Holder;
@@ -35,6 +37,8 @@ bool DtwBuyJewelLayer::init() {
                     })};
     return initWithSpec(spec);
 }
+
+DtwEscCouncilLayer* DtwEscCouncilLayer::create() { return engine::createWithInit<DtwEscCouncilLayer>(); }
 
 bool DtwEscCouncilLayer::init() {
     Spec spec;

@@ -9,7 +9,7 @@
 // (the run can then only end); cancel: the result screen.
 class DtwBuyJewelLayer : public PromptLayer {
 public:
-    ENGINE_CREATE_FUNC(DtwBuyJewelLayer)
+    static DtwBuyJewelLayer* create();
     bool init() override;
 };
 
@@ -17,6 +17,6 @@ public:
 // resumes through the countdown.
 class DtwEscCouncilLayer : public PromptLayer {
 public:
-    ENGINE_CREATE_FUNC(DtwEscCouncilLayer)
+    static DtwEscCouncilLayer* create();
     bool init() override;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
+#include "engine/scene/AddIfMade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Make.h"
 #include "engine/scene/Scene.h"
@@ -67,11 +68,8 @@ engine::ui::Widget* DtwSelectQU::panelWidget(const std::string& name) const {
 
 bool DtwSelectQU::init() {
     if (!LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255))) return false;
-    if (auto* bg = engine::Sprite::create(look::kListBackground)) {
-        bg->setScale(0.75f);
+    if (auto* bg = engine::addIfMade(this, engine::Sprite::create(look::kListBackground), Vec2(0, 0), 0.75f))
         bg->setAnchorPoint(Vec2(0, 0));
-        addChild(bg);
-    }
     _panel = engine::GUIReader::getInstance()->widgetFromJsonFile(look::kListLayout);
     if (!_panel) return false;
     addChild(_panel, 10);
@@ -153,32 +151,21 @@ void DtwSelectQU::makeRow(int i, const tinyxml2::XMLElement* song) {
         float y;
     } texts[] = {{"name", 30, 127.5f}, {"author", 20, 97.5f}};
     for (const auto& t : texts) {
-        if (auto* label = engine::Label::createWithTTF(songs::textAttribute(song, t.attribute), look::kListFont, t.size)) {
+        auto* label = engine::Label::createWithTTF(songs::textAttribute(song, t.attribute), look::kListFont, t.size);
+        if (engine::addIfMade(row, label, Vec2(buttonWidth / 4 + 100, t.y))) {
             label->setTextColor(engine::Color4B::BLACK);
             label->setAnchorPoint(Vec2(0, 0));
-            label->setPosition(Vec2(buttonWidth / 4 + 100, t.y));
-            row->addChild(label);
         }
     }
     const int lit = songs::litStars(_bestStars.back().c_str());
     for (int k = 0; k < 3; ++k) {
         const Vec2 at(160 + 50.0f * k, 50);
-        if (auto* dark = engine::Sprite::create(look::kRowStarDark)) {
-            dark->setPosition(at);
-            row->addChild(dark);
-        }
-        if (auto* star = engine::Sprite::create(look::kRowStarLit)) {
-            star->setPosition(at);
-            star->setVisible(k < lit);
-            row->addChild(star);
-        }
+        engine::addIfMade(row, engine::Sprite::create(look::kRowStarDark), at);
+        if (auto* star = engine::addIfMade(row, engine::Sprite::create(look::kRowStarLit), at)) star->setVisible(k < lit);
     }
-    if (auto* number = engine::Label::createWithCharMap(look::kRowDigits, look::kRowDigitWidth, look::kRowDigitHeight, '0')) {
+    auto* number = engine::Label::createWithCharMap(look::kRowDigits, look::kRowDigitWidth, look::kRowDigitHeight, '0');
+    if (engine::addIfMade(row, number, Vec2(i < 10 ? buttonWidth / 4 + 15 : buttonWidth / 4, 48.75f), i < 10 ? 0.6f : 0.5f))
         number->setString(std::to_string(i));
-        number->setScale(i < 10 ? 0.6f : 0.5f);
-        number->setPosition(Vec2(i < 10 ? buttonWidth / 4 + 15 : buttonWidth / 4, 48.75f));
-        row->addChild(number);
-    }
     _rowsHolder->addChild(row, 0, i);
 }
 
@@ -196,7 +183,7 @@ void DtwSelectQU::touchEvent(engine::Ref* sender, engine::ui::Widget::TouchEvent
         openSong(tag);
         return;
     }
-    if (Store* store = Store::create()) addChild(store, 200);
+    engine::addIfMade(this, Store::create(), Vec2(0, 0), 1, 200);
 }
 
 void DtwSelectQU::playMuisc(int n) { audio()->playBackgroundMusic(songs::songMusic(n), true); }

@@ -21,8 +21,8 @@
 #include "games/songs/DtwLook.h"
 #include "games/songs/DtwPrompts.h"
 #include "hall/Store.h"
-#include "tests/songs/SongScreenSupport.h"
-#include "tests/songs/SongsTestSupport.h"
+#include "tests/songs/DtwScreenSupport.h"
+#include "tests/songs/DtwRulesSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "games/songs/DtwDefine.h"
 #include "games/songs/DtwSequence.h"
 #include "games/songs/DtwTiles.h"
-#include "tests/songs/SongsTestSupport.h"
+#include "tests/songs/DtwRulesSupport.h"
 
 namespace {
 
