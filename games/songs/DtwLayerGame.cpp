@@ -388,6 +388,7 @@ void DtwLayerGame::contiunGame(float) {
         case songs::Countdown::Show::Go:
             if (auto* go = engine::addIfMade(this, engine::Label::createWithTTF("GO", songs::look::kGoFont, songs::look::kGoFontSize),
                                              Vec2(W / 2, 2 * H / 3 + 30), 1, 200)) {
+                go->setTextColor(engine::Color4B::RED);
                 go->runAction(engine::Sequence::create(
                     engine::Spawn::create(engine::ScaleTo::create(1.0f, 2.0f), engine::FadeOut::create(1.0f)),
                     engine::RemoveSelf::create()));
