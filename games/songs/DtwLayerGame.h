@@ -84,6 +84,8 @@ public:
 
     // --- what tests read ---------------------------------------------------
     const songs::Play& play() const { return *_play; }
+    // The run's rules, for tests and benchmarks that set up a moment of play.
+    songs::Play& play() { return *_play; }
     const songs::RunEnd& runEnd() const { return _end; }
     int getSongNumber() const { return _songNumber; }
     const std::string& getSongName() const { return _songName; }
