@@ -320,4 +320,42 @@ TEST(SongPlay, TilesBelowTheScreenLeaveTheListAndABlackOneIsAMiss) {
     EXPECT_EQ(run.tiles().front().colour, TileColour::White);
 }
 
+TEST(SongPlay, BothTilesOfATwoTileRowGoneByAreOneMiss) {
+    // Song 4's tap rows 2 … 173 in columns 0, 1, 2, 3, 0, …, then its first
+    // two-tile row (174) black in columns 0 and 2: list positions 0 and 2
+    // once it is the front row.
+    std::vector<int> draws;
+    for (int row = 2; row < 174; ++row) draws.push_back((row - 2) % 4);
+    draws.push_back(0);
+    draws.push_back(2);
+    Play run = [&] {
+        ScriptedDraws scripted(draws);
+        Play made(song(4), songs_test::designWindow());
+        made.startGame();
+        return made;
+    }();
+    // Song 4's first two-tile row is row 174: every row before it is tapped
+    // and scrolled away, a row at a time.
+    const float twoTileY = 174 * kRowHeight + 2;
+    for (int i = 0; i < 2000 && run.tiles()[0].box.getMinY() < twoTileY; ++i) {
+        for (int p = 0; p < 8; ++p) {
+            const songs::Tile& t = run.tiles()[p];
+            if (t.colour == TileColour::Black && t.box.getMinY() < twoTileY)
+                run.tap(engine::Vec2(t.box.getMidX(), t.box.getMidY()));
+        }
+        // The front row's top just below the screen: it leaves, the next stays.
+        ASSERT_FALSE(run.tick(-run.tiles()[0].box.getMaxY() - 2).missed);
+    }
+    ASSERT_EQ(run.tiles()[0].box.getMinY(), twoTileY);
+    int blacks = 0;
+    for (int p = 0; p < 4; ++p) blacks += run.tiles()[p].colour == TileColour::Black;
+    ASSERT_EQ(blacks, 2);
+    // Both leave in one tick: one miss, one end-of-run request.
+    const songs::TickResult tick = run.tick(-twoTileY - 2 * kRowHeight);
+    EXPECT_TRUE(tick.missed);
+    int misses = 0;
+    for (const songs::ListStep& step : tick.steps) misses += step.miss;
+    EXPECT_EQ(misses, 1);
+}
+
 }  // namespace

@@ -391,6 +391,7 @@ TEST_F(SongPlayScreen, ARunEndsOnceAndTheSongFileKeepsItsResults) {
     EXPECT_EQ(songs::intAttribute(songs::songElement(*copy, 8), "l_start"), 2);
 
     // The back key, a tap on a white tile, a late grant and more end requests.
+    EXPECT_FALSE(game->getTouchListener()->isEnabled());
     backKey(h);
     int white = -1;
     for (int i = 1; i < 9 && white < 0; ++i)
@@ -408,6 +409,23 @@ TEST_F(SongPlayScreen, ARunEndsOnceAndTheSongFileKeepsItsResults) {
     EXPECT_EQ(DtwBlock::getBlocksArray().at(white)->getColor(), engine::Color3B(240, 248, 255));
     EXPECT_EQ(resultsOf(game).size(), 1u);
     EXPECT_EQ(copyBytes(), merged) << "the song file is neither wiped nor written again";
+}
+
+TEST_F(SongPlayScreen, TheBannerShowsWhileThePlayLayerIsOnScreenAndTheBeginTileStartsOnce) {
+    h.clearLog();
+    DtwLayerGame* game = open(8);
+    EXPECT_TRUE(h.logContains("function:showBannerStatic"));
+    EXPECT_FALSE(h.logContains("function:closeBannerStatic"));
+    // Back on screen after a miss, the begin tile restarts nothing.
+    ASSERT_NE(missUntilOffer(game), nullptr);
+    ASSERT_TRUE(tapWidget(h, game->getChildByTag(DtwLayerGame::kOfferTag), "continueGame"));
+    game->begin(nullptr);
+    h.step(60);
+    EXPECT_FALSE(game->isScheduled("update"));
+    EXPECT_EQ(sounds()->musicState(), engine::MusicState::Paused);
+    h.run(engine::Scene::create());
+    h.step();
+    EXPECT_TRUE(h.logContains("function:closeBannerStatic"));
 }
 
 TEST_F(SongPlayScreen, TheBuyJewelsPromptOpensTheStoreAndItsCancelEndsTheRun) {
