@@ -16,16 +16,22 @@ DtwLayerGame* playLayerOf(engine::Node* prompt) {
     return nullptr;
 }
 
+// The make of both prompts: the "goBack/" panel, a logo and a text.
+PromptLayer::Spec promptSpec(PromptLayer::Form form, const char* logo, const char* text) {
+    PromptLayer::Spec spec;
+    spec.form = form;
+    spec.panel = songs::look::kPromptPanel;
+    spec.logo = logo;
+    spec.text = text;
+    return spec;
+}
+
 }  // namespace
 
 DtwBuyJewelLayer* DtwBuyJewelLayer::create() { return engine::createWithInit<DtwBuyJewelLayer>(); }
 
 bool DtwBuyJewelLayer::init() {
-    Spec spec;
-    spec.form = Form::Holder;
-    spec.panel = songs::look::kPromptPanel;
-    spec.logo = songs::look::kJewelLogo;
-    spec.text = "是否前往商城购买钻石?";
+    Spec spec = promptSpec(Form::Holder, songs::look::kJewelLogo, "是否前往商城购买钻石?");
     spec.buttons = {pairYes(songs::look::kPromptArt,
                             [](PromptLayer* p) {
                                 if (Store* store = Store::create()) p->addChild(store, 55);
@@ -41,11 +47,7 @@ bool DtwBuyJewelLayer::init() {
 DtwEscCouncilLayer* DtwEscCouncilLayer::create() { return engine::createWithInit<DtwEscCouncilLayer>(); }
 
 bool DtwEscCouncilLayer::init() {
-    Spec spec;
-    spec.form = Form::Direct;
-    spec.panel = songs::look::kPromptPanel;
-    spec.logo = songs::look::kQuitLogo;
-    spec.text = "确定退出本局游戏吗?";
+    Spec spec = promptSpec(Form::Direct, songs::look::kQuitLogo, "确定退出本局游戏吗?");
     spec.textRise = 60;
     spec.textFont = songs::look::kQuitFont;
     spec.textColor = kBlue;

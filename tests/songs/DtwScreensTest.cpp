@@ -411,6 +411,18 @@ TEST_F(SongPlayScreen, ARunEndsOnceAndTheSongFileKeepsItsResults) {
     EXPECT_EQ(copyBytes(), merged) << "the song file is neither wiped nor written again";
 }
 
+TEST_F(SongPlayScreen, TheOffersGiveUpButtonEndsTheRun) {
+    DtwLayerGame* game = open(8);
+    engine::Node* offer = missUntilOffer(game);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(tapWidget(h, offer, "back"));
+    h.step();
+    EXPECT_TRUE(game->runEnd().ended());
+    EXPECT_EQ(game->getChildByTag(DtwLayerGame::kOfferTag), nullptr);
+    EXPECT_EQ(resultsOf(game).size(), 1u);
+    EXPECT_EQ(game->runEnd().pendingItem(), 0) << "nothing was asked of the server";
+}
+
 TEST_F(SongPlayScreen, TheBannerShowsWhileThePlayLayerIsOnScreenAndTheBeginTileStartsOnce) {
     h.clearLog();
     DtwLayerGame* game = open(8);
