@@ -88,24 +88,23 @@ bool DtwLayerGame::init(int num) {
 
     DtwDefine* tables = DtwDefine::getInstance();
     _songNumber = num;
-    engine::SettingsStore::getInstance()->setIntegerForKey(songs::keys::kNum, num);
-
     _doc = songs::SongFile::read().doc;
     _song = _doc ? songs::songElement(*_doc, num) : nullptr;
     if (!_song) {
+        // "next" past the last song, or a number the list never had: the
+        // caller opens the song list instead.
         engine::log("DtwLayerGame: the song list has no song %d", num);
         return false;
     }
+    engine::SettingsStore::getInstance()->setIntegerForKey(songs::keys::kNum, num);
     _play = std::make_unique<songs::Play>(tables->getSong(num), _winSize);
     startGame();
 
     const float W = _winSize.width, H = _winSize.height;
-    _scoreLabel = engine::Label::createWithTTF("0", songs::look::kScoreFont, songs::look::kScoreFontSize);
-    if (_scoreLabel) {
-        _scoreLabel->setTextColor(engine::Color4B::RED);
-        _scoreLabel->setPosition(Vec2(W / 2, H - 50));
-        addChild(_scoreLabel, 100);
-    }
+    _scoreLabel = engine::addIfMade(
+        this, engine::Label::createWithTTF("0", songs::look::kScoreFont, songs::look::kScoreFontSize), Vec2(W / 2, H - 50),
+        1, 100);
+    if (_scoreLabel) _scoreLabel->setTextColor(engine::Color4B::RED);
     engine::addIfMade(this, DtwGoBack::create(1), Vec2(0, 0), 1, 15, kBackKeyTag);
     const Vec2 starAt[3] = {Vec2(W / 2, H - 50), Vec2(W / 2 - 70, H - 50), Vec2(W / 2 + 70, H - 50)};
     for (int i = 0; i < 3; ++i) {
