@@ -101,6 +101,11 @@ int unlockedAfterWin(const Variant& v, int finished, int stored) {
     return std::max(stored, finished + 1);
 }
 
+LevelEntry levelEntry(int level, int currentLevel, int continueValue) {
+    if (level > currentLevel) return LevelEntry::Locked;
+    return continueValue == kSavedBoard ? LevelEntry::Continue : LevelEntry::Fresh;
+}
+
 bool isLastLevel(const Variant& v, int finished) { return finished > v.levelCount - 1; }
 
 ResultGreeting resultGreeting(int used, int best) {

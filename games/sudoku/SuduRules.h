@@ -94,6 +94,11 @@ int shownCurrentLevel(const Variant& v, int stored);
 // The current-level key after winning `finished`: below the cap the next level
 // opens, at the cap nothing changes.
 int unlockedAfterWin(const Variant& v, int finished, int stored);
+// What a level's button on the map does: a locked level shows the locked
+// tip, an open one with a saved board (continue value 1000) the continue
+// prompt, any other open one starts afresh.
+enum class LevelEntry { Locked, Continue, Fresh };
+LevelEntry levelEntry(int level, int currentLevel, int continueValue);
 // Whether the result screen's next button leads past the last level.
 bool isLastLevel(const Variant& v, int finished);
 

@@ -212,6 +212,14 @@ TEST(SuduProgress, UnlockStopsAtTheCap) {
     EXPECT_FALSE(isLastLevel(s, 99));
 }
 
+TEST(SuduProgress, LevelButtonsByLockAndSavedBoard) {
+    EXPECT_EQ(levelEntry(2, 1, 0), LevelEntry::Locked);
+    EXPECT_EQ(levelEntry(2, 1, kSavedBoard), LevelEntry::Locked);
+    EXPECT_EQ(levelEntry(1, 1, kSavedBoard), LevelEntry::Continue);
+    EXPECT_EQ(levelEntry(1, 1, 1), LevelEntry::Fresh);  // the level number: started afresh
+    EXPECT_EQ(levelEntry(3, 7, 0), LevelEntry::Fresh);
+}
+
 TEST(SuduProgress, ShownCurrentLevelStaysOnTheMap) {
     EXPECT_EQ(shownCurrentLevel(sudoku_test::four(), 170), 160);
     EXPECT_EQ(shownCurrentLevel(sudoku_test::four(), 150), 150);
