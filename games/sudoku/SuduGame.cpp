@@ -1,0 +1,3 @@
+#include "games/sudoku/SuduGame.h"
+
+void registerSuduGame() {}
