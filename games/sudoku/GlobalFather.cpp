@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "games/sudoku/SuduKeys.h"
-#include "games/sudoku/SuduPuzzles.h"
+#include "games/sudoku/SuduLevelData.h"
 
 namespace {
 

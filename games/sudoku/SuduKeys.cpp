@@ -2,13 +2,18 @@
 
 #include <cstdio>
 
-namespace sudoku {
-namespace keys {
+namespace sudoku::keys {
 
 namespace {
 
 // The word a board or continue key starts with: none for 4×4, else "six_" …
 std::string boardPrefix(const Variant& v) { return v.code == kFour ? std::string() : std::string(v.word) + "_"; }
+
+std::string withLevel(const char* pattern, int level) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, level);
+    return text;
+}
 
 }  // namespace
 
@@ -26,9 +31,12 @@ std::string continueKey(const Variant& v, int level) {
 }
 
 std::string timeKey(const Variant& v, int level) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s_%d_level_time", v.word, level);
-    return text;
+    switch (v.code) {
+        case kFour: return withLevel(hall::keys::kFourLevelTimePattern, level);
+        case kSix: return withLevel(hall::keys::kSixLevelTimePattern, level);
+        case kNine: return withLevel(hall::keys::kNineLevelTimePattern, level);
+        default: return withLevel("x_%d_level_time", level);
+    }
 }
 
 std::string bestTimeKey(const Variant& v, int level) {
@@ -37,7 +45,13 @@ std::string bestTimeKey(const Variant& v, int level) {
     return text;
 }
 
-std::string currentLevelKey(const Variant& v) { return std::string("su_") + v.word + "_max_level"; }
+const char* currentLevelKey(const Variant& v) {
+    switch (v.code) {
+        case kSix: return hall::keys::kSuSixMaxLevel;
+        case kNine: return hall::keys::kSuNineMaxLevel;
+        case kX: return hall::keys::kSuXMaxLevel;
+        default: return hall::keys::kSuFourMaxLevel;
+    }
+}
 
-}  // namespace keys
-}  // namespace sudoku
+}  // namespace sudoku::keys

@@ -1,24 +1,26 @@
 #pragma once
-// The sudoku game's settings keys. The per-level keys are printf patterns
-// with a variant word; the 4×4 board keys have none.
+// Every settings key the sudoku game reads or writes. Keys shared with the
+// hall or with other games are the hall's constants (hall/GameNames.h). The
+// per-level keys are printf patterns with a variant word; the 4×4 board keys
+// have none.
 #include <string>
 
 #include "games/sudoku/SuduRules.h"
+#include "hall/GameNames.h"
 
-namespace sudoku {
-namespace keys {
+namespace sudoku::keys {
 
-// The variant the hall's panel chose (200, 202, 204, 206).
-constexpr const char* kWhichGame = "su_WhichGame";
-// The level being played or about to be.
-constexpr const char* kPresentLevel = "present_level";
-// Hints owned.
-constexpr const char* kHints = "give_present";
-// The cell last selected; a rewarded video's answer goes there.
-constexpr const char* kVideoCell = "wh_idx";
-// Shared with the other games: non-zero turns sound effects off; 1 music.
-constexpr const char* kEffectsOff = "yx_isSelect";
-constexpr const char* kMusicOff = "yy_isSelect";
+// The variant the hall's panel chose (int 200, 202, 204, 206).
+using hall::keys::kSuWhichGame;
+// The level being played or about to be (int).
+inline constexpr char kPresentLevel[] = "present_level";
+// Hints owned (int; the hall gives 3 on the first run).
+using hall::keys::kGivePresent;
+// The cell last selected (int); a rewarded video's answer goes there.
+inline constexpr char kWhIdx[] = "wh_idx";
+// Sound settings (ints, read): non-zero turns effects off; 1 music.
+using hall::keys::kYxIsSelect;
+using hall::keys::kYyIsSelect;
 
 // Saved value of the cell (table row, table column) of a level:
 // "_row%d_%d_col_%d" (4×4), "six_row…", "nine_row…", "x_row…".
@@ -31,8 +33,8 @@ std::string continueKey(const Variant& v, int level);
 std::string timeKey(const Variant& v, int level);
 // Best time of a level: "four_min_%d_level_time", …
 std::string bestTimeKey(const Variant& v, int level);
-// Highest unlocked level: "su_four_max_level", …
-std::string currentLevelKey(const Variant& v);
+// Highest unlocked level (int): "su_four_max_level", … (the hall raises it to
+// at least 1).
+const char* currentLevelKey(const Variant& v);
 
-}  // namespace keys
-}  // namespace sudoku
+}  // namespace sudoku::keys

@@ -2,6 +2,10 @@
 // The sudoku game's pictures, sounds, fonts and fixed placements. Positions
 // are in design points; where they depend on the visible size the screens
 // compute them from W × H as noted.
+namespace engine {
+class Label;
+}
+
 namespace sudoku {
 namespace look {
 
@@ -30,6 +34,9 @@ constexpr const char* kEraseButtonPressed = "game/click_1.png";
 constexpr const char* kPadDigitPattern = "game/%d.png";
 constexpr const char* kClockFont = "Marker Felt.ttf";
 constexpr int kClockColonSize = 30;
+// The ':' between minutes and seconds (the clock, the result's times): dark,
+// so that it reads on the light background and panel.
+constexpr unsigned char kClockColonColour[3] = {106, 64, 16};
 
 // Cell backgrounds, by what the repaint decides.
 constexpr const char* kGivenCell = "game/numBg.png";
@@ -81,6 +88,31 @@ constexpr const char* kResultNextPressed = "over/next_1.png";
 constexpr const char* kResultTimeTips = "over/time_tips2.png";
 constexpr const char* kSlowerLogo = "over/new_logo.png";
 constexpr const char* kNewBestLogo = "over/new_logo1.png";
+
+// --- Prompts (no art folder) ---
+constexpr const char* kJewelLogo = "daoju/jewel_logo.png";
+constexpr const char* kBuyJewelText = "是否前往商城购买钻石?";
+constexpr const char* kPromptShade = "black.png";
+constexpr const char* kPropLogo = "daoju/daoju_logo.png";
+constexpr const char* kBuyHintsText = "是否用5钻石购买5个'提示'道具?";
+constexpr const char* kVideoHintLogo = "need_tips.png";
+constexpr const char* kVideoHintText = "我是提示君，\n你需不需要一个提示呀?";
+constexpr const char* kVideoHintButton = "need_but.png";
+constexpr const char* kVideoHintButtonPressed = "need_but1.png";
+constexpr const char* kPromptClose = "close.png";
+constexpr const char* kPromptClosePressed = "close1.png";
+constexpr const char* kQuitLogo = "esc_logo1.png";
+constexpr const char* kQuitText = "确定退出本局游戏吗?";
+constexpr const char* kLockedShade = "black_bg.png";
+constexpr const char* kLockedLogo = "tips_logo.png";
+constexpr const char* kLockedText = "您需要完成前面关卡\n才能玩本关哦";
+constexpr const char* kAllDoneLogo = "qd_logo.png";
+constexpr const char* kAllDoneText = "亲,您已完成所有关卡,更多\n新关卡敬请期待...";
+
+// The clock's and the result's labels: a number of "game/0-9time.png", and
+// the ':' between minutes and seconds. Null when the picture is missing.
+engine::Label* timeDigits(int value);
+engine::Label* timeColon();
 
 }  // namespace look
 }  // namespace sudoku

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "games/sudoku/SuduPuzzles.h"
+#include "games/sudoku/SuduLevelData.h"
 #include "tools/sudoku_levels/SudokuCheck.h"
 #include "tools/sudoku_levels/SudokuLevelPlan.h"
 

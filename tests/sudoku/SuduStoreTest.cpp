@@ -4,7 +4,7 @@
 #include "engine/testing/Harness.h"
 #include "games/sudoku/GlobalFather.h"
 #include "games/sudoku/SuduKeys.h"
-#include "games/sudoku/SuduPuzzles.h"
+#include "games/sudoku/SuduLevelData.h"
 #include "tests/sudoku/BoardText.h"
 
 namespace {

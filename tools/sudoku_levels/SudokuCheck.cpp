@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "games/sudoku/SuduPuzzles.h"
+#include "games/sudoku/SuduLevelData.h"
 #include "tools/sudoku_levels/SudokuLevelPlan.h"
 
 namespace sudoku {

@@ -202,7 +202,7 @@ std::string tableSource(const Variant& v, const std::vector<Puzzle>& levels, con
     out += "// Level 1 is the fixed opening puzzle. Every question has exactly one\n";
     out += "// solution under the variant's rule; the note above it gives its givens\n";
     out += "// and the solver's rating (higher is harder).\n";
-    out += "#include \"games/sudoku/SuduPuzzles.h\"\n\nnamespace sudoku {\n\n";
+    out += "#include \"games/sudoku/SuduLevelData.h\"\n\nnamespace sudoku {\n\n";
     const std::string dims = "[k" + name + "TableLevels][" + std::to_string(v.cells()) + "]";
     out += "const int32_t k" + name + "Answers" + dims + " = {\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {

@@ -1,6 +1,6 @@
 // sudoku_levels: authors and checks the sudoku game's built-in puzzles.
 //   sudoku_levels generate four|six|nine|x|all [--seed N] [--out-dir DIR]
-//       writes games/sudoku/Sudu<Variant>Puzzles.cpp into DIR (one variant
+//       writes games/sudoku/Sudu<Variant>LevelData.cpp into DIR (one variant
 //       without --out-dir: to standard output)
 //   sudoku_levels check
 //       proves every puzzle of the four tables
@@ -31,7 +31,7 @@ int usage() {
 std::string fileName(const Variant& v) {
     std::string name = v.word;
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return "Sudu" + name + "Puzzles.cpp";
+    return "Sudu" + name + "LevelData.cpp";
 }
 
 int generate(int argc, char** argv) {

@@ -2,8 +2,9 @@
 // The built-in puzzles: for each variant an answer table and a question table
 // of levels, each level n × n ints in row-major order (value of (r, c) at
 // r·n + c), level 1 first. A question holds 0 where the cell is empty and the
-// answer's digit where it is given. The tables live in their own source files,
-// written by tools/sudoku_levels.
+// answer's digit where it is given. The tables live in their own source files
+// (Sudu<Variant>LevelData.cpp), written by tools/sudoku_levels; the lookups
+// are in SuduLevelLookup.cpp.
 #include <cstdint>
 
 #include "games/sudoku/SuduRules.h"

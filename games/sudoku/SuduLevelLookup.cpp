@@ -1,4 +1,4 @@
-#include "games/sudoku/SuduPuzzles.h"
+#include "games/sudoku/SuduLevelData.h"
 
 namespace sudoku {
 

@@ -4,7 +4,7 @@
 // Level 1 is the fixed opening puzzle. Every question has exactly one
 // solution under the variant's rule; the note above it gives its givens
 // and the solver's rating (higher is harder).
-#include "games/sudoku/SuduPuzzles.h"
+#include "games/sudoku/SuduLevelData.h"
 
 namespace sudoku {
 
