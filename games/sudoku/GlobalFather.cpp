@@ -71,37 +71,21 @@ SuduStore* SuduStore::forVariant(int code) {
 }
 
 FourGlobal* FourGlobal::shareGlobal() {
-    static FourGlobal* store = [] {
-        auto* made = new FourGlobal();  // kept for the whole run
-        made->init();
-        return made;
-    }();
+    static FourGlobal* store = makeStore<FourGlobal>();
     return store;
 }
 
 SixGlobal* SixGlobal::shareGlobal() {
-    static SixGlobal* store = [] {
-        auto* made = new SixGlobal();  // kept for the whole run
-        made->init();
-        return made;
-    }();
+    static SixGlobal* store = makeStore<SixGlobal>();
     return store;
 }
 
 NineGlobal* NineGlobal::shareGlobal() {
-    static NineGlobal* store = [] {
-        auto* made = new NineGlobal();  // kept for the whole run
-        made->init();
-        return made;
-    }();
+    static NineGlobal* store = makeStore<NineGlobal>();
     return store;
 }
 
 XGlobal* XGlobal::shareGlobal() {
-    static XGlobal* store = [] {
-        auto* made = new XGlobal();  // kept for the whole run
-        made->init();
-        return made;
-    }();
+    static XGlobal* store = makeStore<XGlobal>();
     return store;
 }

@@ -51,6 +51,13 @@ public:
 
 protected:
     explicit SuduStore(int code);
+    // A store made and initialised once, kept for the whole run.
+    template <typename Store>
+    static Store* makeStore() {
+        auto* store = new Store();
+        store->init();
+        return store;
+    }
 
 private:
     // The present level as stored, when its grids are in the maps; 0 (with a
@@ -70,6 +77,7 @@ public:
     static FourGlobal* shareGlobal();
 
 private:
+    friend class SuduStore;
     FourGlobal() : SuduStore(sudoku::kFour) {}
 };
 
@@ -78,6 +86,7 @@ public:
     static SixGlobal* shareGlobal();
 
 private:
+    friend class SuduStore;
     SixGlobal() : SuduStore(sudoku::kSix) {}
 };
 
@@ -86,6 +95,7 @@ public:
     static NineGlobal* shareGlobal();
 
 private:
+    friend class SuduStore;
     NineGlobal() : SuduStore(sudoku::kNine) {}
 };
 
@@ -94,5 +104,6 @@ public:
     static XGlobal* shareGlobal();
 
 private:
+    friend class SuduStore;
     XGlobal() : SuduStore(sudoku::kX) {}
 };
