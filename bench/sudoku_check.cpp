@@ -32,6 +32,11 @@ void BM_CheckTable(benchmark::State& state) {
     const sudoku::Variant& v = *sudoku::findVariant(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(sudoku::solver::checkBuiltIn(v).ok());
 }
-BENCHMARK(BM_CheckTable)->Arg(sudoku::kFour)->Arg(sudoku::kSix)->Arg(sudoku::kNine)->Arg(sudoku::kX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTable)
+    ->Arg(sudoku::kFour)
+    ->Arg(sudoku::kSix)
+    ->Arg(sudoku::kNine)
+    ->Arg(sudoku::kX)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,8 +43,8 @@ bool SuduBoardView::build(engine::Node* parent, const sudoku::SuduBoard& board, 
             const sudoku::SuduCell& cell = board.cell(index);
             const Vec2 at = sudoku::cellPosition(v, r, c, height);
             const char* picture = v.onDiagonal(r, c) ? look::kDiagonalCell : look::kGivenCell;
-            _backgrounds[index] = engine::addIfMade(parent, engine::Sprite::create(picture), at, _scale, 1,
-                                                    kBackgroundTag + index);
+            _backgrounds[index] =
+                engine::addIfMade(parent, engine::Sprite::create(picture), at, _scale, 1, kBackgroundTag + index);
             _pictures[index] = picture;
             const std::string text = cell.given || cell.value > 0 ? std::to_string(cell.value) : std::string();
             _labels[index] = engine::addIfMade(

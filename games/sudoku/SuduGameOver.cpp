@@ -123,8 +123,7 @@ void SuduGameOver::addTime(int seconds, float y) {
     const sudoku::TimeParts t = sudoku::splitTime(seconds);
     const float pw = _panelSize.width;
     engine::addIfMade(_panel, look::timeDigits(t.minutes), Vec2(pw / 2 + 20, y), 0.5f);
-    engine::addIfMade(_panel, look::timeColon(),
-                      Vec2(pw / 2 + 50, y));
+    engine::addIfMade(_panel, look::timeColon(), Vec2(pw / 2 + 50, y));
     engine::addIfMade(_panel, look::timeDigits(t.seconds), Vec2(pw / 2 + 80, y), 0.5f);
 }
 

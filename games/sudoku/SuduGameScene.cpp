@@ -125,7 +125,8 @@ void SuduGameScene::initHud() {
 
     engine::addIfMade(this, touchButton(look::kHintButton, look::kHintButtonPressed, [this] { useHint(); }),
                       Vec2(W / 2 - 50, H / 2 + 350), 0.75f);
-    if (auto* badge = engine::addIfMade(this, engine::Sprite::create(look::kHintBadge), Vec2(W / 2 - 10, H / 2 + 375))) {
+    if (auto* badge =
+            engine::addIfMade(this, engine::Sprite::create(look::kHintBadge), Vec2(W / 2 - 10, H / 2 + 375))) {
         const engine::Size size = badge->getContentSize();
         auto* counter = engine::Label::createWithSystemFont(std::to_string(_play->hints()), "", look::kHintCounterSize);
         if (counter)
@@ -146,8 +147,9 @@ void SuduGameScene::initHud() {
     _cancelButton =
         engine::addIfMade(this, clickButton(look::kCancelButton, look::kCancelButtonPressed, [this] { cancelClick(); }),
                           Vec2(3 * W / 4 + 100, H / 2 + 350), 0.65f);
-    _signButton = engine::addIfMade(this, clickButton(look::kSignButton, look::kSignButtonPressed, [this] { signClick(); }),
-                                    Vec2(3 * W / 4 + 50, H / 2 + 350), 0.75f);
+    _signButton =
+        engine::addIfMade(this, clickButton(look::kSignButton, look::kSignButtonPressed, [this] { signClick(); }),
+                          Vec2(3 * W / 4 + 50, H / 2 + 350), 0.75f);
     showSignButtons(false);
 
     const char* logo = look::kVariantLogos[(_variant->code - sudoku::kFour) / 2];
@@ -198,8 +200,7 @@ void SuduGameScene::initBoard() {
 void SuduGameScene::initClock() {
     const float W = _visibleSize.width, H = _visibleSize.height;
     _secondsLabel = engine::addIfMade(this, look::timeDigits(_clock.seconds()), Vec2(W / 2 + 100, H / 2 + 350), 0.5f);
-    engine::addIfMade(this, look::timeColon(),
-                      Vec2(W / 2 + 65, H / 2 + 350));
+    engine::addIfMade(this, look::timeColon(), Vec2(W / 2 + 65, H / 2 + 350));
     _minutesLabel = engine::addIfMade(this, look::timeDigits(_clock.minutes()), Vec2(W / 2 + 30, H / 2 + 350), 0.5f);
 }
 
@@ -221,12 +222,15 @@ void SuduGameScene::onEnter() {
                                            [this](engine::EventCustom*) { isContinueData(); }),
     };
     auto* centre = engine::NotificationCenter::getInstance();
-    centre->addObserver(this, [this](engine::Ref* object) { onSceneCallBack(object); }, "kEventVideoCallBack",
-                        nullptr);
+    centre->addObserver(
+        this, [this](engine::Ref* object) { onSceneCallBack(object); }, "kEventVideoCallBack", nullptr);
     // The jewel count is not shown on this screen.
-    centre->addObserver(this, [](engine::Ref*) {}, "updateGameInfo", nullptr);
-    centre->addObserver(this, [this](engine::Ref* object) { onReceiveGamePropNumAndId(object); }, "n75", nullptr);
-    centre->addObserver(this, [this](engine::Ref* object) { onReceiveGameBuyJewel(object); }, "n76", nullptr);
+    centre->addObserver(
+        this, [](engine::Ref*) {}, "updateGameInfo", nullptr);
+    centre->addObserver(
+        this, [this](engine::Ref* object) { onReceiveGamePropNumAndId(object); }, "n75", nullptr);
+    centre->addObserver(
+        this, [this](engine::Ref* object) { onReceiveGameBuyJewel(object); }, "n76", nullptr);
     xGetBanner();
 }
 
@@ -334,9 +338,9 @@ void SuduGameScene::cancelClick() {
 
 void SuduGameScene::showSignTip() {
     removeAllByTag(kSignTipTag);
-    auto* tip = engine::addIfMade(this, engine::Sprite::create(look::kSignTip),
-                                  Vec2(_visibleSize.width / 2, _visibleSize.height / 2 + 150), 1, kSignTipZ,
-                                  kSignTipTag);
+    auto* tip =
+        engine::addIfMade(this, engine::Sprite::create(look::kSignTip),
+                          Vec2(_visibleSize.width / 2, _visibleSize.height / 2 + 150), 1, kSignTipZ, kSignTipTag);
     if (!tip) return;
     const engine::Size size = tip->getContentSize();
     engine::addIfMade(tip, clickButton(look::kSignTipClose, look::kSignTipClose, [tip] { tip->removeFromParent(); }),

@@ -19,8 +19,8 @@ std::string withLevel(const char* pattern, int level) {
 
 std::string cellKey(const Variant& v, int row, int column, int level) {
     char text[64];
-    std::snprintf(text, sizeof text, "%srow%d_%d_col_%d", v.code == kFour ? "_" : boardPrefix(v).c_str(), row,
-                  column, level);
+    std::snprintf(text, sizeof text, "%srow%d_%d_col_%d", v.code == kFour ? "_" : boardPrefix(v).c_str(), row, column,
+                  level);
     return text;
 }
 

@@ -13,7 +13,8 @@ engine::Label* timeDigits(int value) {
 
 engine::Label* timeColon() {
     auto* colon = engine::Label::createWithTTF(":", kClockFont, kClockColonSize);
-    if (colon) colon->setTextColor(engine::Color4B(kClockColonColour[0], kClockColonColour[1], kClockColonColour[2], 255));
+    if (colon)
+        colon->setTextColor(engine::Color4B(kClockColonColour[0], kClockColonColour[1], kClockColonColour[2], 255));
     return colon;
 }
 

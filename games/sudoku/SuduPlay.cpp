@@ -4,8 +4,7 @@
 
 namespace sudoku {
 
-SuduPlay::SuduPlay(SuduBoard& board, int hints)
-    : _board(&board), _selected(board.startSelection()), _hints(hints) {}
+SuduPlay::SuduPlay(SuduBoard& board, int hints) : _board(&board), _selected(board.startSelection()), _hints(hints) {}
 
 bool SuduPlay::select(int index) {
     if (!_board->isOpen(index)) return false;

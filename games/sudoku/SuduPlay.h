@@ -13,8 +13,8 @@ namespace sudoku {
 
 // What the back key does.
 enum class BackAction {
-    Nothing,          // a finished board
-    CloseOverlays,    // rules page, hint prompt and sign tip go; the clock resumes
+    Nothing,        // a finished board
+    CloseOverlays,  // rules page, hint prompt and sign tip go; the clock resumes
     OpenQuitPrompt,
     CloseQuitPrompt,
 };

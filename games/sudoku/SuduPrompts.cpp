@@ -62,14 +62,14 @@ bool SuduCnthintLayer::init(std::function<void()> videoAsked) {
         spec.logo = look::kVideoHintLogo;
         spec.logoDrop = 40;
         spec.text = look::kVideoHintText;
-        spec.buttons = {{look::kVideoHintButton, look::kVideoHintButtonPressed, PanelPoint{0.5f, 0.5f, 0, -60},
-                         [videoAsked](PromptLayer* p) {
-                             xGetRedioAd();
-                             if (videoAsked) videoAsked();
-                             p->close();
-                         }},
-                        {look::kPromptClose, look::kPromptClosePressed, PanelPoint{1, 1, -50, -50},
-                         PromptLayer::closeAction()}};
+        spec.buttons = {
+            {look::kVideoHintButton, look::kVideoHintButtonPressed, PanelPoint{0.5f, 0.5f, 0, -60},
+             [videoAsked](PromptLayer* p) {
+                 xGetRedioAd();
+                 if (videoAsked) videoAsked();
+                 p->close();
+             }},
+            {look::kPromptClose, look::kPromptClosePressed, PanelPoint{1, 1, -50, -50}, PromptLayer::closeAction()}};
     } else {
         // Neither way of getting props: only the holder and the backdrop.
         spec.panel.clear();

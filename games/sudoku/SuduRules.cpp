@@ -44,8 +44,7 @@ const Variant& variantOrFour(int code) {
 
 engine::Vec2 cellPosition(const Variant& v, int r, int c, float height) {
     const Placement p = placementOf(v);
-    return {p.x0 + p.pitch * r + p.gap * (r / v.boxHeight),
-            height / 4 + p.y0 + p.pitch * c + p.gap * (c / v.boxWidth)};
+    return {p.x0 + p.pitch * r + p.gap * (r / v.boxHeight), height / 4 + p.y0 + p.pitch * c + p.gap * (c / v.boxWidth)};
 }
 
 float touchHalfSize(const Variant& v) { return placementOf(v).half; }

@@ -108,8 +108,8 @@ bool isLastLevel(const Variant& v, int finished);
 // second logo and sound, a slower time the first.
 struct ResultGreeting {
     bool newBest = false;
-    const char* logo = nullptr;   // picture on top of the panel
-    std::string sound;            // "music/shudu%d.mp3"
+    const char* logo = nullptr;  // picture on top of the panel
+    std::string sound;           // "music/shudu%d.mp3"
 };
 ResultGreeting resultGreeting(int used, int best);
 

@@ -89,7 +89,7 @@ TEST(SuduBoard, StartSelectionIsNeverAGiven) {
     EXPECT_EQ(board.startSelection(), 15);  // the last empty cell
     const std::vector<int> answer = sudoku_test::gridOf(kFourAnswerOne);
     for (int i = 0; i < board.cellCount(); ++i) board.fill(i, answer[i], false);
-    board.fill(0, 4, false);  // full but wrong: no empty cell is left
+    board.fill(0, 4, false);                // full but wrong: no empty cell is left
     EXPECT_EQ(board.startSelection(), 15);  // the last cell that is not given
     EXPECT_TRUE(board.markSign(board.startSelection()));
     EXPECT_EQ(board.cancelSigns(), std::vector<int>{15});
@@ -108,9 +108,14 @@ TEST(SuduBoard, RestoreTakesOnlyOpenCellsAndDigitsOfTheBoard) {
         int after;
     };
     const Row rows[] = {
-        {"digit", 0, 3, true, 3},       {"empty", 0, 0, true, 0},        {"largest digit", 5, 4, true, 4},
-        {"above n", 6, 5, false, 0},    {"negative", 6, -3, false, 0},   {"over a given", 1, 4, false, 2},
-        {"blank over a given", 2, 0, false, 1}, {"outside", 16, 1, false, -1},
+        {"digit", 0, 3, true, 3},
+        {"empty", 0, 0, true, 0},
+        {"largest digit", 5, 4, true, 4},
+        {"above n", 6, 5, false, 0},
+        {"negative", 6, -3, false, 0},
+        {"over a given", 1, 4, false, 2},
+        {"blank over a given", 2, 0, false, 1},
+        {"outside", 16, 1, false, -1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(board.restoreValue(row.index, row.value), row.taken) << row.what;

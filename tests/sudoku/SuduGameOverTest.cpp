@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/scene/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
 #include "games/sudoku/SuduLook.h"
 #include "games/sudoku/SuduPrompts.h"
 #include "hall/HallScene.h"
@@ -55,11 +55,8 @@ TEST(SuduGameOver, UnlocksTheNextLevelUpToTheCap) {
         bool tip;
     };
     const Row rows[] = {
-        {sudoku::kFour, 159, 159, 160, false},
-        {sudoku::kFour, 160, 160, 160, true},
-        {sudoku::kSix, 99, 99, 100, false},
-        {sudoku::kSix, 100, 100, 100, true},
-        {sudoku::kNine, 3, 10, 10, false},  // a replayed level lowers nothing
+        {sudoku::kFour, 159, 159, 160, false}, {sudoku::kFour, 160, 160, 160, true}, {sudoku::kSix, 99, 99, 100, false},
+        {sudoku::kSix, 100, 100, 100, true},   {sudoku::kNine, 3, 10, 10, false},  // a replayed level lowers nothing
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.variant << " level " << row.level);

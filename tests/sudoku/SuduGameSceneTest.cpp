@@ -140,7 +140,7 @@ TEST_F(SuduGameSceneTest, SignModeCancelRemovesPencilDigitsAndYesKeepsThem) {
     EXPECT_EQ(screen->getView().pencilCount(), 0);
     EXPECT_EQ(screen->getPlay().board().cell(5).value, 0);
     EXPECT_EQ(labelText(screen->getView().label(6)), "");
-    EXPECT_EQ(screen->getPlay().board().cell(0).value, 0);  // its flag made it a pencil digit
+    EXPECT_EQ(screen->getPlay().board().cell(0).value, 0);     // its flag made it a pencil digit
     EXPECT_EQ(getInt(h, keys::cellKey(fourV(), 1, 1, 1)), 0);  // the board as shown is saved
     EXPECT_TRUE(screen->getSignButton()->isVisible());
 

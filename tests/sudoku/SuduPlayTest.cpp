@@ -104,12 +104,9 @@ TEST(SuduPlay, VideoFillsOnceForATrueFlagAndAnOpenCell) {
         int filled;  // the cell that got its answer, −1 none
     };
     const Row rows[] = {
-        {"stored open cell", true, true, 5, 5},
-        {"false flag", true, false, 5, -1},
-        {"never asked for", false, true, 5, -1},
-        {"stored cell past the board", true, true, 81, 15},
-        {"stored cell negative", true, true, -4, 15},
-        {"stored cell given", true, true, 1, 15},
+        {"stored open cell", true, true, 5, 5},       {"false flag", true, false, 5, -1},
+        {"never asked for", false, true, 5, -1},      {"stored cell past the board", true, true, 81, 15},
+        {"stored cell negative", true, true, -4, 15}, {"stored cell given", true, true, 1, 15},
     };
     for (const Row& row : rows) {
         LevelOne level;

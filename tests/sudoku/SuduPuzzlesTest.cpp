@@ -54,7 +54,9 @@ struct TableCopy {
         std::swap_ranges(answer(a), answer(a) + v.cells(), answer(b));
         std::swap_ranges(question(a), question(a) + v.cells(), question(b));
     }
-    std::string check() { return join(solver::checkTable(v, v.tableLevels, answers.data(), questions.data()).problems); }
+    std::string check() {
+        return join(solver::checkTable(v, v.tableLevels, answers.data(), questions.data()).problems);
+    }
 };
 
 TEST(SuduCheck, CatchesEachKindOfFault) {
@@ -65,8 +67,7 @@ TEST(SuduCheck, CatchesEachKindOfFault) {
         const char* reported;
     };
     const Fault faults[] = {
-        {"answer digit changed",
-         [](TableCopy& t) { t.answer(5)[0] = t.answer(5)[0] % 6 + 1; },
+        {"answer digit changed", [](TableCopy& t) { t.answer(5)[0] = t.answer(5)[0] % 6 + 1; },
          "level 5: the answer is not a complete valid grid"},
         {"given differs",
          [](TableCopy& t) {
@@ -75,8 +76,7 @@ TEST(SuduCheck, CatchesEachKindOfFault) {
              q[cell] = q[cell] % 6 + 1;
          },
          "level 9: a given differs from the answer"},
-        {"givens taken away",
-         [](TableCopy& t) { std::fill(t.question(100), t.question(100) + 36, 0); },
+        {"givens taken away", [](TableCopy& t) { std::fill(t.question(100), t.question(100) + 36, 0); },
          "level 100: the question has several solutions"},
         {"question repeated",
          [](TableCopy& t) {
@@ -97,8 +97,7 @@ TEST(SuduCheck, CatchesEachKindOfFault) {
              }
          },
          "with equal givens"},
-        {"last level with more givens",
-         [](TableCopy& t) { t.question(100)[0] = t.answer(100)[0]; },
+        {"last level with more givens", [](TableCopy& t) { t.question(100)[0] = t.answer(100)[0]; },
          "level 100: 9 givens, not 8"},
     };
     for (const Fault& fault : faults) {
@@ -118,7 +117,7 @@ TEST(SuduCheck, XLevelOneNeedsItsDiagonals) {
 TEST(SuduCheck, RatingCountsTheStepsAPlayerNeeds) {
     const Variant& four = *findVariant(kFour);
     const solver::Grid levelOne(questionGrid(four, 1), questionGrid(four, 1) + 16);
-    EXPECT_EQ(solver::rate(four, levelOne), 7);  // seven hidden singles
+    EXPECT_EQ(solver::rate(four, levelOne), 7);              // seven hidden singles
     EXPECT_EQ(solver::rate(four, solver::Grid(16, 0)), -1);  // many solutions
 }
 

@@ -61,21 +61,20 @@ TEST_P(SuduConflict, IsIllegal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SuduConflict,
-    ::testing::Values(
-        ConflictCase{"EmptyCellNeverConflicts", 200, {{0, 1, 1}, {0, 2, 1}}, 0, 0, false},
-        ConflictCase{"RowRepeat", 200, {{1, 0, 3}, {1, 3, 3}}, 1, 0, true},
-        ConflictCase{"ColumnRepeat", 200, {{0, 2, 4}, {3, 2, 4}}, 3, 2, true},
-        ConflictCase{"OtherDigitsOnly", 200, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}}, 0, 0, false},
-        ConflictCase{"SixBoxIsThreeRowsByTwoColumns", 202, {{0, 0, 5}, {2, 1, 5}}, 2, 1, true},
-        ConflictCase{"SixBoxesSideBySide", 202, {{0, 1, 5}, {1, 2, 5}}, 0, 1, false},
-        ConflictCase{"SixBoxesAboveEachOther", 202, {{2, 0, 5}, {3, 1, 5}}, 3, 1, false},
-        ConflictCase{"NineDiagonalIsNoUnit", 204, {{0, 0, 7}, {8, 8, 7}}, 8, 8, false},
-        ConflictCase{"XMainDiagonal", 206, {{0, 0, 7}, {8, 8, 7}}, 8, 8, true},
-        ConflictCase{"XAntiDiagonal", 206, {{0, 8, 2}, {8, 0, 2}}, 0, 8, true},
-        ConflictCase{"XCentreOnMainDiagonal", 206, {{4, 4, 9}, {1, 1, 9}}, 4, 4, true},
-        ConflictCase{"XCentreOnAntiDiagonal", 206, {{4, 4, 9}, {7, 1, 9}}, 4, 4, true},
-        ConflictCase{"XOtherDiagonalDoesNotCount", 206, {{1, 1, 6}, {2, 6, 6}}, 1, 1, false},
-        ConflictCase{"XCellOffBothDiagonals", 206, {{0, 1, 3}, {8, 7, 3}}, 0, 1, false}),
+    ::testing::Values(ConflictCase{"EmptyCellNeverConflicts", 200, {{0, 1, 1}, {0, 2, 1}}, 0, 0, false},
+                      ConflictCase{"RowRepeat", 200, {{1, 0, 3}, {1, 3, 3}}, 1, 0, true},
+                      ConflictCase{"ColumnRepeat", 200, {{0, 2, 4}, {3, 2, 4}}, 3, 2, true},
+                      ConflictCase{"OtherDigitsOnly", 200, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}}, 0, 0, false},
+                      ConflictCase{"SixBoxIsThreeRowsByTwoColumns", 202, {{0, 0, 5}, {2, 1, 5}}, 2, 1, true},
+                      ConflictCase{"SixBoxesSideBySide", 202, {{0, 1, 5}, {1, 2, 5}}, 0, 1, false},
+                      ConflictCase{"SixBoxesAboveEachOther", 202, {{2, 0, 5}, {3, 1, 5}}, 3, 1, false},
+                      ConflictCase{"NineDiagonalIsNoUnit", 204, {{0, 0, 7}, {8, 8, 7}}, 8, 8, false},
+                      ConflictCase{"XMainDiagonal", 206, {{0, 0, 7}, {8, 8, 7}}, 8, 8, true},
+                      ConflictCase{"XAntiDiagonal", 206, {{0, 8, 2}, {8, 0, 2}}, 0, 8, true},
+                      ConflictCase{"XCentreOnMainDiagonal", 206, {{4, 4, 9}, {1, 1, 9}}, 4, 4, true},
+                      ConflictCase{"XCentreOnAntiDiagonal", 206, {{4, 4, 9}, {7, 1, 9}}, 4, 4, true},
+                      ConflictCase{"XOtherDiagonalDoesNotCount", 206, {{1, 1, 6}, {2, 6, 6}}, 1, 1, false},
+                      ConflictCase{"XCellOffBothDiagonals", 206, {{0, 1, 3}, {8, 7, 3}}, 0, 1, false}),
     [](const ::testing::TestParamInfo<ConflictCase>& info) { return info.param.name; });
 
 TEST(SuduFinish, OnlyTheStoredAnswerFinishes) {
@@ -104,16 +103,15 @@ TEST(SuduGeometry, CellsAndPadStandWhereTheScreenDrawsThem) {
         engine::Vec2 at;
     };
     const Row cells[] = {
-        {200, 0, 0, {82, 331}},   {200, 3, 3, {457, 706}},  {200, 2, 1, {333, 455}},
-        {202, 5, 5, {478, 730}},  {202, 3, 2, {312, 478}},  {204, 8, 8, {493, 742}},
-        {206, 3, 0, {214, 294}},
+        {200, 0, 0, {82, 331}},  {200, 3, 3, {457, 706}}, {200, 2, 1, {333, 455}}, {202, 5, 5, {478, 730}},
+        {202, 3, 2, {312, 478}}, {204, 8, 8, {493, 742}}, {206, 3, 0, {214, 294}},
     };
     for (const Row& row : cells)
-        EXPECT_EQ(cellPosition(*findVariant(row.code), row.r, row.c, H), row.at) << row.code << " " << row.r << ","
-                                                                                  << row.c;
+        EXPECT_EQ(cellPosition(*findVariant(row.code), row.r, row.c, H), row.at)
+            << row.code << " " << row.r << "," << row.c;
     const Row pad[] = {
-        {200, 0, 0, {55, 830}},  {200, 1, 0, {135, 115}}, {200, 4, 0, {405, 115}}, {202, 6, 0, {475, 115}},
-        {204, 1, 0, {75, 180}},  {204, 2, 0, {465, 180}}, {206, 3, 0, {75, 110}},  {206, 9, 0, {465, 110}},
+        {200, 0, 0, {55, 830}}, {200, 1, 0, {135, 115}}, {200, 4, 0, {405, 115}}, {202, 6, 0, {475, 115}},
+        {204, 1, 0, {75, 180}}, {204, 2, 0, {465, 180}}, {206, 3, 0, {75, 110}},  {206, 9, 0, {465, 110}},
     };
     for (const Row& row : pad)
         EXPECT_EQ(padPosition(*findVariant(row.code), row.r, W, H), row.at) << row.code << " k " << row.r;
@@ -180,7 +178,8 @@ TEST(SuduClockRules, TimesShowWithoutLeadingZeros) {
 
     SuduClock continued;
     continued.start(125, true);
-    EXPECT_EQ(std::make_tuple(continued.elapsed(), continued.minutes(), continued.seconds()), std::make_tuple(125, 2, 5));
+    EXPECT_EQ(std::make_tuple(continued.elapsed(), continued.minutes(), continued.seconds()),
+              std::make_tuple(125, 2, 5));
     SuduClock fresh;
     fresh.start(125, false);
     EXPECT_EQ(std::make_tuple(fresh.elapsed(), fresh.minutes(), fresh.seconds()), std::make_tuple(0, 0, 0));

@@ -17,9 +17,9 @@ TEST(SuduStore, LoadsThePresentLevel) {
     FourGlobal* store = FourGlobal::shareGlobal();
     ASSERT_TRUE(store->createSudoku());
     EXPECT_EQ(store->presentLevel(), 1);
-    EXPECT_EQ(store->board().picture(), sudoku_test::boardOf(sudoku_test::four(), sudoku_test::kFourQuestionOne,
-                                                              sudoku_test::kFourAnswerOne)
-                                            .picture());
+    EXPECT_EQ(store->board().picture(),
+              sudoku_test::boardOf(sudoku_test::four(), sudoku_test::kFourQuestionOne, sudoku_test::kFourAnswerOne)
+                  .picture());
     EXPECT_EQ(store->board().answer(), sudoku_test::gridOf(sudoku_test::kFourAnswerOne));
     EXPECT_EQ(store->answerMap().size(), 162u);
     EXPECT_EQ(store->questionMap().size(), 162u);

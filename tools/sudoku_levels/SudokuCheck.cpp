@@ -58,11 +58,11 @@ CheckReport checkTable(const Variant& v, int levels, const int32_t* answers, con
     }
     if (!report.levels.empty()) {
         if (report.levels.front().givens != plan.firstGivens)
-            problem(1, std::to_string(report.levels.front().givens) + " givens, not " +
-                           std::to_string(plan.firstGivens));
+            problem(1,
+                    std::to_string(report.levels.front().givens) + " givens, not " + std::to_string(plan.firstGivens));
         if (report.levels.back().givens != plan.lastGivens)
-            problem(levels, std::to_string(report.levels.back().givens) + " givens, not " +
-                                std::to_string(plan.lastGivens));
+            problem(levels,
+                    std::to_string(report.levels.back().givens) + " givens, not " + std::to_string(plan.lastGivens));
     }
     return report;
 }

@@ -23,8 +23,8 @@ namespace solver = sudoku::solver;
 const int kCodes[] = {sudoku::kFour, sudoku::kSix, sudoku::kNine, sudoku::kX};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: sudoku_levels generate four|six|nine|x|all [--seed N] [--out-dir DIR] | sudoku_levels check\n");
+    std::fprintf(
+        stderr, "usage: sudoku_levels generate four|six|nine|x|all [--seed N] [--out-dir DIR] | sudoku_levels check\n");
     return 2;
 }
 
@@ -45,9 +45,12 @@ int generate(int argc, char** argv) {
     solver::GeneratorOptions options;
     const char* outDir = nullptr;
     for (int i = 3; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--out-dir") && i + 1 < argc) outDir = argv[++i];
-        else return usage();
+        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
+            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (!std::strcmp(argv[i], "--out-dir") && i + 1 < argc)
+            outDir = argv[++i];
+        else
+            return usage();
     }
     if (!outDir && variants.size() > 1) return usage();
     for (const Variant* v : variants) {
