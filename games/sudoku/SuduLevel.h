@@ -38,13 +38,12 @@ public:
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
 
     // A level afresh: its continue value becomes the level number (the saved
-    // board is gone). For every variant (the Part's enterGame, enterSixGame,
-    // enterNineGame, enterXGame).
+    // board is gone). One operation serves every variant, through the map's
+    // variant.
     void enterGame(int level);
-    // A level's saved board and clock (continueGame and its twins).
+    // A level's saved board and clock.
     void continueGame(int level);
-    // The continue prompt of a level (ContinueLayer, sixContinueLayer,
-    // nineContinueLayer, xContinueLayer).
+    // The continue prompt of a level.
     void ContinueLayer(int level);
     // The continue prompt's close button.
     void backClick();
