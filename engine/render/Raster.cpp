@@ -4,6 +4,7 @@
 #include "engine/render/RasterWide.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -152,7 +153,17 @@ struct Tinter<Tint::FULL> {
 struct SolidSampler {
     static constexpr bool kExact = false;
     Px c;
+#if ENGINE_RASTER_PAIRS
+    Px c2;  // the colour for both pixels of a pair
+    SolidSampler(const SpanJob& job, int, int)
+        : c(kernel::load(job.color)), c2(kernel::loadPair(std::array<uint32_t, 2>{job.color, job.color}.data())) {}
+    static constexpr bool kPairs = true;
+    RASTER_INLINE Px nextPair() { return c2; }
+    static constexpr bool kQuads = true;
+    RASTER_INLINE kernel::Quad nextQuad() { return kernel::Quad{c2, c2}; }
+#else
     SolidSampler(const SpanJob& job, int, int) : c(kernel::load(job.color)) {}
+#endif
     RASTER_INLINE Px next() { return c; }
 };
 
