@@ -13,7 +13,9 @@
 #include "engine/events/EventKeyboard.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
@@ -33,6 +35,14 @@ using engine::testing::Harness;
 
 // Every test starts and ends without a current play screen.
 class SlidingScreen : public ::testing::Test {
+protected:
+    void SetUp() override { HRGameScene::clear(); }
+    void TearDown() override { HRGameScene::clear(); }
+};
+
+// The same for a table of cases.
+template <typename Case>
+class SlidingScreenCases : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override { HRGameScene::clear(); }
     void TearDown() override { HRGameScene::clear(); }
@@ -150,6 +160,19 @@ inline engine::ui::Button* buttonOf(const Harness& h, const std::string& picture
          }))
         return static_cast<engine::ui::Button*>(n);
     return nullptr;
+}
+
+// The file a sprite shows, from its last "level/", "over/", "tips/" or
+// "hrgame/" folder on ("" for no sprite).
+inline std::string pictureOf(const engine::Node* node) {
+    auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+    if (!sprite || !sprite->getTexture()) return "";
+    const std::string& path = sprite->getTexture()->getPath();
+    for (const char* folder : {"level/", "over/", "tips/", "hrgame/"}) {
+        const auto at = path.rfind(folder);
+        if (at != std::string::npos) return path.substr(at);
+    }
+    return path;
 }
 
 // The committed level file of a size, as bytes.
