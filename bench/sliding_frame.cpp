@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "bench/DrawFrames.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
@@ -127,13 +127,7 @@ void BM_SlidingDrawTenScreen(benchmark::State& state) {
         return;
     }
     h.step();
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::drawFrames(state, h);
     HRGameScene::clear();
 }
 BENCHMARK(BM_SlidingDrawTenScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
