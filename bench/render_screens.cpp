@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/DrawFrames.h"
 #include "bench/star_frame_save.h"
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -49,17 +49,11 @@ int liveParticles(engine::testing::Harness& h) {
 }
 
 void measure(benchmark::State& state, engine::testing::Harness& h, const char* name) {
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
     if (const char* folder = std::getenv("SCREEN_PNG")) {
         h.snapshot()->saveToPNG(std::string(folder) + "/" + name + ".png");
     }
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["fills"] = renderer->getDrawCount();
+    bench::drawFrames(state, h);
+    state.counters["fills"] = h.renderer()->getDrawCount();
 }
 
 void drawFrames(benchmark::State& state, bool withStore) {
