@@ -4,8 +4,7 @@
 // 8 x 9 board over the map.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
+#include "bench/DrawFrames.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "games/matching/GameData.h"
@@ -24,13 +23,7 @@ void drawFrames(benchmark::State& state, int playLevel) {
             static_cast<matching::Level*>(n)->enterGame(playLevel);
         h.step();
     }
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::drawFrames(state, h);
     matching::GameData::resetInstance();
 }
 
