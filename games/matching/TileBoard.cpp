@@ -353,8 +353,9 @@ TileMoves TileBoard::moveAllSna() {
 }
 
 // step +1 moves toward the high side (right or up), −1 toward the low side.
-Conveyor TileBoard::conveyor(bool columns, int step) {
+Conveyor TileBoard::conveyor(bool columns, int step, const char* endKey) {
     Conveyor out;
+    out.endKey = endKey;
     const int lines = columns ? kWideColumns : kWideRows;  // lines that shift
     const int along = columns ? kWideRows : kWideColumns;  // cells of one line
     const int wrapping = step > 0 ? lines : 1;
@@ -380,29 +381,10 @@ Conveyor TileBoard::conveyor(bool columns, int step) {
     return out;
 }
 
-Conveyor TileBoard::conveyorRight() {
-    Conveyor c = conveyor(true, +1);
-    c.endKey = "moveEnd";
-    return c;
-}
-
-Conveyor TileBoard::conveyorLeft() {
-    Conveyor c = conveyor(true, -1);
-    c.endKey = "moveHoriLeftEnd";
-    return c;
-}
-
-Conveyor TileBoard::conveyorUp() {
-    Conveyor c = conveyor(false, +1);
-    c.endKey = "moveUpEnd";
-    return c;
-}
-
-Conveyor TileBoard::conveyorDown() {
-    Conveyor c = conveyor(false, -1);
-    c.endKey = "moveUpBoderEnd";
-    return c;
-}
+Conveyor TileBoard::conveyorRight() { return conveyor(true, +1, "moveEnd"); }
+Conveyor TileBoard::conveyorLeft() { return conveyor(true, -1, "moveHoriLeftEnd"); }
+Conveyor TileBoard::conveyorUp() { return conveyor(false, +1, "moveUpEnd"); }
+Conveyor TileBoard::conveyorDown() { return conveyor(false, -1, "moveUpBoderEnd"); }
 
 TileMoves TileBoard::jumpAll(int level, const TileDraw& draw) {
     TileMoves out;

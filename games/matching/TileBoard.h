@@ -164,7 +164,8 @@ public:
 private:
     // A move of a kind on the grid that records its picture move.
     void moveTile(TileMoves& out, TileCell from, TileCell to, TileMotion motion);
-    Conveyor conveyor(bool columns, int step);
+    // A conveyor of the columns or the rows toward the high (+1) or low (−1) side.
+    Conveyor conveyor(bool columns, int step, const char* endKey);
 
     int _tiles[kGridColumns][kGridRows];
     int _tones[kGridColumns][kGridRows];

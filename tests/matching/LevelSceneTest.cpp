@@ -54,16 +54,7 @@ protected:
         h.advance(2.1f);  // the opening scroll
         return levelMap(h);
     }
-    // Drags the map back down to its bottom.
-    void dragToBottom() {
-        h.touchDown(270, 100);
-        for (int i = 1; i <= 20; ++i) {
-            h.touchMove(270, 100 + 40.f * i);
-            h.step();
-        }
-        h.touchUp(270, 900);
-        h.advance(2.1f);
-    }
+    void dragToBottom() { dragMapToBottom(h); }
     void tapButton(Level* map, int level) {
         engine::ui::Button* button = map->getMap()->getLevelButton(level);
         ASSERT_NE(button, nullptr);

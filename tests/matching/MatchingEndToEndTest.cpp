@@ -44,17 +44,6 @@ matching::levelScene* intoHistoryMode(engine::testing::Harness& h) {
     return dynamic_cast<matching::levelScene*>(h.runningScene());
 }
 
-void dragMapToBottom(engine::testing::Harness& h) {
-    h.advance(2.1f);
-    h.touchDown(270, 100);
-    for (int i = 1; i <= 20; ++i) {
-        h.touchMove(270, 100 + 40.f * i);
-        h.step();
-    }
-    h.touchUp(270, 900);
-    h.advance(2.1f);
-}
-
 TEST(MatchingEndToEnd, HallPanelALevelClearedByTapsTheNextLevelAndThePauseBackToTheHall) {
     engine::testing::Harness h;
     freshGameData();

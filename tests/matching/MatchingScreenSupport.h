@@ -79,6 +79,18 @@ inline matching::GameLayer* playLevel(engine::testing::Harness& h, int mode, int
     return playLayer(h);
 }
 
+// Drags the open map back down to its bottom (after its opening scroll).
+inline void dragMapToBottom(engine::testing::Harness& h) {
+    h.advance(2.1f);
+    h.touchDown(270, 100);
+    for (int i = 1; i <= 20; ++i) {
+        h.touchMove(270, 100 + 40.f * i);
+        h.step();
+    }
+    h.touchUp(270, 900);
+    h.advance(2.1f);
+}
+
 inline void tapCell(engine::testing::Harness& h, const matching::GameLayer* layer, matching::TileCell cell) {
     tapAt(h, matching::cellCentre(layer->getRun().level(), cell));
 }
