@@ -4,9 +4,9 @@
 // check multiply.
 #include <benchmark/benchmark.h>
 
-#include "games/blocks/BlocksLevels.h"
-#include "tools/blocks_levels/BlocksLevelCheck.h"
-#include "tools/blocks_levels/BlocksPlanner.h"
+#include "games/blocks/ElsfkLevelData.h"
+#include "tools/blocks_levels/ElsfkLevelCheck.h"
+#include "tools/blocks_levels/ElsfkPlanner.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "games/blocks/BlocksColours.h"
-#include "games/blocks/BlocksWell.h"
+#include "games/blocks/ElsfkColours.h"
+#include "games/blocks/ElsfkWell.h"
 
 namespace blocks_test {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "tools/blocks_levels/BlocksLevelAuthor.h"
-#include "tools/blocks_levels/BlocksLevelCheck.h"
+#include "tools/blocks_levels/ElsfkLevelAuthor.h"
+#include "tools/blocks_levels/ElsfkLevelCheck.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int generate(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string source = blocks::levelRowsSource(levels, options);
+    const std::string source = blocks::levelDataSource(levels, options);
     FILE* out = outPath ? std::fopen(outPath, "wb") : stdout;
     if (!out) {
         std::fprintf(stderr, "blocks_levels: cannot write %s\n", outPath);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "games/blocks/BlocksLevels.h"
-#include "games/blocks/BlocksWell.h"
+#include "games/blocks/ElsfkLevelData.h"
+#include "games/blocks/ElsfkWell.h"
 #include "tests/blocks/WellPictures.h"
-#include "tools/blocks_levels/BlocksLevelAuthor.h"
-#include "tools/blocks_levels/BlocksLevelCheck.h"
-#include "tools/blocks_levels/BlocksPlanner.h"
+#include "tools/blocks_levels/ElsfkLevelAuthor.h"
+#include "tools/blocks_levels/ElsfkLevelCheck.h"
+#include "tools/blocks_levels/ElsfkPlanner.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "games/blocks/BlocksLevels.h"
-#include "games/blocks/BlocksPiece.h"
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkLevelData.h"
+#include "games/blocks/ElsfkPiece.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "games/blocks/BlocksLevels.h"
-#include "tools/blocks_levels/BlocksPlanner.h"
+#include "games/blocks/ElsfkLevelData.h"
+#include "tools/blocks_levels/ElsfkPlanner.h"
 
 namespace blocks {
 

@@ -1,4 +1,4 @@
-#include "tools/blocks_levels/BlocksLevelCheck.h"
+#include "tools/blocks_levels/ElsfkLevelCheck.h"
 
 #include <algorithm>
 #include <atomic>

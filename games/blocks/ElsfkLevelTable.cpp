@@ -1,9 +1,6 @@
 // The task mode's level table: goal, step limit, target, star thresholds
 // and the size of each level's pre-filled rows.
-#include <cstdlib>
-
-#include "engine/base/Log.h"
-#include "games/blocks/BlocksLevels.h"
+#include "games/blocks/ElsfkLevelData.h"
 
 namespace blocks {
 
@@ -93,31 +90,5 @@ const LevelInfo kLevelTable[kLevelCount] = {
 
 const int kRowGoalLevels[] = {1, 2, 3, 4, 5, 26, 27, 28, 31, 32, 36, 37, 38, 41, 42, 43, 49, 50, 51, 52, 53, 61, 62, 63, 64, 65, 76, 77, 78, 79, 80};
 const int kRowGoalLevelCount = static_cast<int>(sizeof kRowGoalLevels / sizeof kRowGoalLevels[0]);
-
-const LevelInfo* levelInfo(int level) {
-    if (level < 1 || level > kLevelCount) return nullptr;
-    return &kLevelTable[level - 1];
-}
-
-const std::vector<std::string>& levelRows(int level) {
-    static const std::vector<std::string> none;
-    if (level < 1 || level > kLevelCount) return none;
-    return kLevelRows[level - 1];
-}
-
-int levelType(int level) {
-    for (int i = 0; i < kRowGoalLevelCount; ++i)
-        if (kRowGoalLevels[i] == level) return 1;
-    return 0;
-}
-
-int clampLevel(int level) {
-    if (level >= 1 && level <= kLevelCount) return level;
-    const int clamped = level < 1 ? 1 : kLevelCount;
-    engine::log("blocks: level %d is not in 1 … %d; playing level %d", level, kLevelCount, clamped);
-    return clamped;
-}
-
-int stepLimit(const LevelInfo& info) { return std::atoi(info.steps); }
 
 }  // namespace blocks

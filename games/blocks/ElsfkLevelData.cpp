@@ -6,7 +6,7 @@
 // by the tool; every level is won by its planner for each of 12 seeded piece
 // sequences. The note above a level gives the share of the pieces its steps
 // allow that the plans used on average, and the most a plan needed.
-#include "games/blocks/BlocksLevels.h"
+#include "games/blocks/ElsfkLevelData.h"
 
 namespace blocks {
 

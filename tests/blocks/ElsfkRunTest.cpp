@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "games/blocks/BlocksGame.h"
-#include "games/blocks/BlocksLevels.h"
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkRun.h"
+#include "games/blocks/ElsfkLevelData.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/base/Random.h"
-#include "games/blocks/BlocksPiece.h"
-#include "games/blocks/BlocksRules.h"
-#include "games/blocks/BlocksWell.h"
+#include "games/blocks/ElsfkPiece.h"
+#include "games/blocks/ElsfkRules.h"
+#include "games/blocks/ElsfkWell.h"
 #include "tests/blocks/WellPictures.h"
 
 namespace {

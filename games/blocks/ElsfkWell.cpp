@@ -1,4 +1,4 @@
-#include "games/blocks/BlocksWell.h"
+#include "games/blocks/ElsfkWell.h"
 
 #include <utility>
 

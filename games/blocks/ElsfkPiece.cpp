@@ -1,4 +1,4 @@
-#include "games/blocks/BlocksPiece.h"
+#include "games/blocks/ElsfkPiece.h"
 
 namespace blocks {
 

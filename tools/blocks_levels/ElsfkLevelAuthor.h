@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/blocks_levels/BlocksLevelCheck.h"
+#include "tools/blocks_levels/ElsfkLevelCheck.h"
 
 namespace blocks {
 
@@ -47,6 +47,6 @@ std::vector<std::string> candidateRows(const LevelInfo& info, std::mt19937& rand
 std::vector<AuthoredLevel> authorLevels(const AuthorOptions& options, FILE* progress);
 
 // The C++ source of the level rows table.
-std::string levelRowsSource(const std::vector<AuthoredLevel>& levels, const AuthorOptions& options);
+std::string levelDataSource(const std::vector<AuthoredLevel>& levels, const AuthorOptions& options);
 
 }  // namespace blocks

@@ -2,8 +2,8 @@
 // The counting rules of one falling-block game as plain values: the endless
 // mode's score, rows and speed tiers; the task mode's steps, offers, goal,
 // end bonus and stars.
-#include "games/blocks/BlocksLevels.h"
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkLevelData.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 

@@ -1,4 +1,4 @@
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 

@@ -1,4 +1,4 @@
-#include "games/blocks/BlocksGame.h"
+#include "games/blocks/ElsfkRun.h"
 
 namespace blocks {
 

@@ -1,9 +1,9 @@
-#include "games/blocks/BlocksColours.h"
+#include "games/blocks/ElsfkColours.h"
 
 #include <utility>
 
 #include "engine/base/Random.h"
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 

@@ -1,4 +1,4 @@
-#include "tools/blocks_levels/BlocksLevelAuthor.h"
+#include "tools/blocks_levels/ElsfkLevelAuthor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <map>
 #include <thread>
 
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 namespace {
@@ -240,7 +240,7 @@ std::vector<AuthoredLevel> authorLevels(const AuthorOptions& options, FILE* prog
     return levels;
 }
 
-std::string levelRowsSource(const std::vector<AuthoredLevel>& levels, const AuthorOptions& options) {
+std::string levelDataSource(const std::vector<AuthoredLevel>& levels, const AuthorOptions& options) {
     std::string s;
     s += "// The task levels' pre-filled rows, bottom row first: '0' empty, '1' a\n";
     s += "// block, '2' a special cell; the first character is the leftmost column.\n";
@@ -252,7 +252,7 @@ std::string levelRowsSource(const std::vector<AuthoredLevel>& levels, const Auth
          " seeded piece\n";
     s += "// sequences. The note above a level gives the share of the pieces its steps\n";
     s += "// allow that the plans used on average, and the most a plan needed.\n";
-    s += "#include \"games/blocks/BlocksLevels.h\"\n\n";
+    s += "#include \"games/blocks/ElsfkLevelData.h\"\n\n";
     s += "namespace blocks {\n\n";
     s += "const std::vector<std::string> kLevelRows[kLevelCount] = {\n";
     for (const AuthoredLevel& level : levels) {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "games/blocks/BlocksColours.h"
-#include "games/blocks/BlocksPiece.h"
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkColours.h"
+#include "games/blocks/ElsfkPiece.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 

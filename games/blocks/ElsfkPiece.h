@@ -4,7 +4,7 @@
 // rotation) and the ghost row where a straight fall would end.
 #include <array>
 
-#include "games/blocks/BlocksRules.h"
+#include "games/blocks/ElsfkRules.h"
 
 namespace blocks {
 

@@ -1,4 +1,4 @@
-#include "tools/blocks_levels/BlocksPlanner.h"
+#include "tools/blocks_levels/ElsfkPlanner.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "engine/base/Random.h"
-#include "games/blocks/BlocksColours.h"
-#include "games/blocks/BlocksGame.h"
-#include "games/blocks/BlocksWell.h"
+#include "games/blocks/ElsfkColours.h"
+#include "games/blocks/ElsfkRun.h"
+#include "games/blocks/ElsfkWell.h"
 
 namespace blocks {
 namespace {
