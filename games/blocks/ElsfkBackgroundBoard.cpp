@@ -119,6 +119,9 @@ void ElsfkBackgroundBoard::runStep(const blocks::GravityStep& step) {
                                           nullptr);
     wait->setTag(kGravityTag);
     runAction(wait);
+    // A wait begun while the well is held stays held (stopping every action
+    // of the node forgets its pause).
+    if (_paused) pause();
 }
 
 void ElsfkBackgroundBoard::showPiece() {
@@ -128,7 +131,10 @@ void ElsfkBackgroundBoard::showPiece() {
 void ElsfkBackgroundBoard::addNewTetromino() { showSpawn(_well->addNewTetromino()); }
 
 void ElsfkBackgroundBoard::showSpawn(const blocks::SpawnResult& spawn) {
-    if (blocks::isWin) pause();  // the goal is met: this piece does not fall
+    if (blocks::isWin) {
+        _paused = true;  // the goal is met: this piece does not fall
+        pause();
+    }
     ElsfkTetromino::destory(_piece);
     blocks::isFH = false;
     if (spawn.spawned) {
@@ -223,11 +229,15 @@ void ElsfkBackgroundBoard::right() {
 
 void ElsfkBackgroundBoard::pasueDrop() {
     engine::log("##pauseDrop");
-    if (_well->piece()) pause();
+    if (!_well->piece()) return;
+    _paused = true;
+    pause();
 }
 
 void ElsfkBackgroundBoard::continueDrop() {
-    if (_well->piece()) resume();
+    if (!_well->piece()) return;
+    _paused = false;
+    resume();
 }
 
 void ElsfkBackgroundBoard::delMemory() {

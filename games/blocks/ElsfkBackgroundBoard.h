@@ -75,6 +75,7 @@ public:
     bool deleBlack();
 
     const blocks::Well& well() const { return *_well; }
+    bool isHeld() const { return _paused; }
     ElsfkTetromino* getCurrentPiece() const { return _piece.get(); }
     engine::Node* getRowNode(int row) const;
     int getCell() const { return _cell; }
@@ -91,6 +92,7 @@ private:
 
     std::unique_ptr<blocks::Well> _well;
     int _cell = 20;
+    bool _paused = false;
     std::array<engine::Node*, blocks::kRows> _rows{};
     engine::RefPtr<ElsfkTetromino> _piece;
     std::vector<engine::Sprite*> _lastLocked;

@@ -1,5 +1,7 @@
 #pragma once
 // Every settings key the falling-block game reads or writes.
+#include "hall/GameNames.h"
+
 namespace blocks::keys {
 
 // The endless record (int, default 1; shown as text).
@@ -12,9 +14,9 @@ inline constexpr char kFhdj[] = "fhdj";
 inline constexpr char kAtPresentLevel[] = "Elsfk_at_present_level";
 // The highest open level (int, default 1), shared with the pop-the-stars
 // level mode; every task success adds 1.
-inline constexpr char kMaxLevel[] = "max_level";
+using hall::keys::kMaxLevel;
 // The map's avatar: true (the default) for the man's picture.
-inline constexpr char kRole[] = "role";
+using hall::keys::kRole;
 // The player's nickname on the map.
 inline constexpr char kPlayName[] = "playname";
 
