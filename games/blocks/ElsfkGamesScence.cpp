@@ -82,6 +82,7 @@ bool ElsfkGamesScence::build() {
     _endless = blocks::EndlessGame();
     _task.reset();
     _level = 0;
+    _awaitedItem = 0;
 
     if (blocks::selectGameType > 0) {
         if (!buildTask()) return false;
@@ -255,6 +256,13 @@ void ElsfkGamesScence::releaseWell(Hold what) {
     if (_holds.release(what) && !_gameOver) _well->continueDrop();
 }
 
+void ElsfkGamesScence::awaitPurchase(int item) {
+    _holds.releaseAll(Hold::kPurchase);
+    _holds.hold(Hold::kPurchase);
+    _awaitedItem = item;
+    SocketSend::instance()->useItemById(item);
+}
+
 void ElsfkGamesScence::continueDrop() {
     if (!_gameOver && !_holds.held()) _well->continueDrop();
 }
@@ -421,8 +429,7 @@ void ElsfkGamesScence::backStepF() {
         closeDialog(_undoDialog);
         _holds.release(Hold::kUndo);
         if (blocks::Elsfk_props < 1) {
-            _holds.hold(Hold::kPurchase);
-            SocketSend::instance()->useItemById(kUndoItem);
+            awaitPurchase(kUndoItem);
             return;
         }
         settings()->setIntegerForKey(blocks::keys::kFhdj, blocks::Elsfk_props - 1);
@@ -471,6 +478,7 @@ void ElsfkGamesScence::back() {
         dialog->removeFromParent();
         // A purchase whose answer never came no longer holds the game.
         _holds.releaseAll(Hold::kPurchase);
+        _awaitedItem = 0;
         releaseWell(Hold::kPause);
     });
     bindClick(dialog, "rect", [this] {
@@ -563,21 +571,24 @@ void ElsfkGamesScence::onReceiveGamePropNameAndId(engine::Ref* object) {
         return;
     }
     engine::log("itemId:%d,itemNum %d", item, count);
-    if (item == kStepsItem) {
-        // Steps are added only for the offer that asked for them.
-        if (_task && _holds.holds(Hold::kPurchase) && !_gameOver) {
-            _task->addOfferSteps();
-            showText("stepNum", std::to_string(_task->stepsLeft()));
-        }
-        releaseWell(Hold::kPurchase);
-    } else if (item == kUndoItem) {
+    if (item == kUndoItem) {
         blocks::Elsfk_props = count < 0 ? 0 : count;
         // Stored at once: bought undo props survive the program's end.
         settings()->setIntegerForKey(blocks::keys::kFhdj, blocks::Elsfk_props);
         settings()->flush();
         showText("backStepNum", std::to_string(blocks::Elsfk_props));
-        releaseWell(Hold::kPurchase);
+    } else if (item != kStepsItem) {
+        return;
     }
+    // Only the answer to the purchase asked for resumes the game; steps are
+    // added only for an offer that asked for them.
+    if (item != _awaitedItem) return;
+    _awaitedItem = 0;
+    if (item == kStepsItem && _task && !_gameOver) {
+        _task->addOfferSteps();
+        showText("stepNum", std::to_string(_task->stepsLeft()));
+    }
+    releaseWell(Hold::kPurchase);
 }
 
 void ElsfkGamesScence::onReceiveGameBuyJewel(engine::Ref* object) {

@@ -124,6 +124,9 @@ private:
     void removeBackStepListener();
     void onBackStep();
     void holdWell(blocks::WellHolds::Hold what);
+    // Sends the purchase of an item over c82; the game stays held until its
+    // "n75" (or the pause dialog's "no").
+    void awaitPurchase(int item);
     void releaseWell(blocks::WellHolds::Hold what);
     void endGame();
     void stopSideMove();
@@ -152,6 +155,7 @@ private:
     blocks::WellHolds _holds;
     blocks::EndlessGame _endless;
     std::optional<blocks::TaskGame> _task;
+    int _awaitedItem = 0;  // the item of the purchase waiting for its answer
     int _level = 0;
     int _star1 = 0;
     int _star2 = 0;

@@ -20,7 +20,6 @@
 #include "games/blocks/ElsfkLevel.h"
 #include "games/blocks/ElsfkLevelData.h"
 #include "games/blocks/ElsfkLook.h"
-#include "net/SocketSend.h"
 #include "shell/HostBridge.h"
 
 using engine::ui::Helper;
@@ -129,8 +128,7 @@ void ElsfkGamesScence::addStep() {
     auto buy = [this] {
         closeDialog(_offerDialog);
         _holds.release(Hold::kOffer);
-        _holds.hold(Hold::kPurchase);
-        SocketSend::instance()->useItemById(kStepsItem);
+        awaitPurchase(kStepsItem);
     };
     bindClick(_offerDialog, "bugJewel5", buy);
     bindClick(_offerDialog, "bugJewel10", buy);
