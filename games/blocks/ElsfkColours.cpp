@@ -26,7 +26,7 @@ ColourQueue::PieceColour ColourQueue::forPiece(bool falling) {
     PieceColour c;
     if (!falling || _entries.size() <= 4) {
         c.colour = drawColour(_draw);
-        _entries.push_back(c.colour);
+        if (_entries.size() < kMaxEntries) _entries.push_back(c.colour);
     }
     if (falling) {
         c.shown = front();

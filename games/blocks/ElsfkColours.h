@@ -8,6 +8,9 @@
 // shows the queue's front (the colour the preview showed for it); other
 // pieces show entry 3 once the queue holds four entries, else their own.
 // A spawn drops the front first; a lock paints its cells with the front.
+// Each new game leaves two more entries behind; past kMaxEntries a piece's
+// own colour is no longer kept (no piece could show it for dozens of
+// spawns), so the queue stays bounded over a long session.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +21,8 @@ class ColourQueue {
 public:
     // Raw 32-bit draws; the engine's Mersenne Twister by default.
     using Draw = std::function<uint32_t()>;
+
+    static constexpr size_t kMaxEntries = 64;
 
     explicit ColourQueue(Draw draw = {});
 

@@ -321,7 +321,9 @@ void ElsfkGamesScence::onNextBlock(const std::array<int, 3>& kinds) {
     auto makePiece = [this](int kind) {
         const int colour = blocks::ColourQueue::shared().forPiece(false).shown;
         engine::RefPtr<ElsfkTetromino> piece = ElsfkTetromino::create(kind, colour, _cell, this);
-        if (piece) piece->setScale(look::kPreviewScale);
+        if (!piece) return piece;
+        piece->setScale(look::kPreviewScale);
+        reorderChild(piece.get(), look::kPreviewZ);  // under every dialog
         return piece;
     };
     auto lowered = [](const engine::Vec2& slot, const ElsfkTetromino* piece) {

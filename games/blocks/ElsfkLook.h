@@ -47,6 +47,7 @@ constexpr float kPreviewBox = 100;
 constexpr float kPreviewScale = kPreviewBox * 0.25f / kCell;
 constexpr float kPreviewOffX = 1000;
 constexpr float kPreviewLower = 12.5f;  // per row of the piece's height
+constexpr int kPreviewZ = 1;
 inline const engine::Vec2 kPreviewParked{495, 1000};
 inline const engine::Vec2 kPreviewBorn{0, -125};
 

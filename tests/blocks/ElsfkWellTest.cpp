@@ -426,4 +426,20 @@ TEST(BlocksColours, FallingPieceShowsTheFrontPreviewShowsEntryThree) {
     EXPECT_EQ(q.front(), 3);  // what the lock paints
 }
 
+TEST(BlocksColours, TheQueueStaysBoundedOverManyGames) {
+    blocks::ColourQueue q([] { return 2u; });
+    for (int game = 0; game < 500; ++game) {
+        q.popFront();  // a game's first spawn, then its three previews
+        q.forPiece(true);
+        for (int i = 0; i < 3; ++i) q.forPiece(false);
+        for (int spawn = 0; spawn < 5; ++spawn) {
+            q.popFront();
+            q.forPiece(true);
+            q.forPiece(false);
+        }
+    }
+    EXPECT_LE(q.entries().size(), blocks::ColourQueue::kMaxEntries);
+    EXPECT_GT(q.entries().size(), 4u);
+}
+
 }  // namespace
