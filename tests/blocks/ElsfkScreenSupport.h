@@ -15,6 +15,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "games/blocks/ElsfkBackgroundBoard.h"
+#include "games/blocks/ElsfkDefine.h"
 #include "games/blocks/ElsfkGame.h"
 #include "games/blocks/ElsfkGamesScence.h"
 #include "games/blocks/ElsfkKeys.h"
@@ -107,6 +108,7 @@ class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerElsfkGame();
+        ElsfkDefine::getInstance();  // made once per process: it loads the props
         blocks::reset();
         blocks::selectGameType = 0;
         blocks::Elsfk_props = 3;

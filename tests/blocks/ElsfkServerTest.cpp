@@ -12,6 +12,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Helper.h"
 #include "games/blocks/ElsfkBackgroundBoard.h"
+#include "games/blocks/ElsfkDefine.h"
 #include "games/blocks/ElsfkGame.h"
 #include "games/blocks/ElsfkGamesScence.h"
 #include "games/blocks/ElsfkKeys.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         registerElsfkGame();
+        ElsfkDefine::getInstance();  // made once per process: it loads the props
         blocks::reset();
         blocks::Elsfk_props = 3;
     }
