@@ -30,6 +30,7 @@
 #include "games/blocks/ElsfkPrompts.h"
 #include "games/blocks/ElsfkTetromino.h"
 #include "hall/HallScene.h"
+#include "net/ItemAnswer.h"
 #include "net/PokerInputPackage.h"
 #include "net/SocketSend.h"
 #include "shell/HostBridge.h"
@@ -41,10 +42,6 @@ using Hold = blocks::WellHolds::Hold;
 namespace look = blocks::look;
 
 namespace {
-
-// Keys of the "n75" body.
-constexpr std::uint16_t kNewCountKey = 0xFD49;
-constexpr std::uint16_t kItemIdKey = 0xFDB2;
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 engine::SettingsStore* settings() { return engine::SettingsStore::getInstance(); }
@@ -563,15 +560,13 @@ void ElsfkGamesScence::onExit() {
 }
 
 void ElsfkGamesScence::onReceiveGamePropNameAndId(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0;
-    std::int32_t item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) {
-        engine::log("ElsfkGamesScence: n75 without a count or an item; ignored");
+    const std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (!answer) {
+        if (PokerInputPackage::from(object, "n75")) engine::log("ElsfkGamesScence: n75 without a count or an item; ignored");
         return;
     }
+    const int item = answer->item;
+    const int count = answer->count;
     engine::log("itemId:%d,itemNum %d", item, count);
     if (item == kUndoItem) {
         blocks::Elsfk_props = count < 0 ? 0 : count;

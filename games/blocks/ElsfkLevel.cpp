@@ -8,8 +8,6 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/events/Touch.h"
 #include "engine/scene/AddIfMade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
@@ -79,18 +77,13 @@ bool ElsfkLevel::init() {
     _visibleSize = engine::Director::getInstance()->getVisibleSize();
     _currentLevel = settings()->getIntegerForKey(blocks::keys::kMaxLevel, 1);
     _levelCount = kLevelCount;
-    _lastTouch = Vec2(0, 0);
     initUI();
     if (!_map) return false;
     initStar();
     initTopBar();
     _map->runOpeningScroll();
 
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    _map->attachTouch(this);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
@@ -141,18 +134,6 @@ void ElsfkLevel::initTopBar() {
         engine::addIfMade(avatar, _nickname, Vec2(size.width + 95, size.height - 33));
     }
 }
-
-bool ElsfkLevel::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    _lastTouch = touch->getLocation();
-    return _map->dragBegan(touch->getLocation());
-}
-
-void ElsfkLevel::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    _map->dragMoved(touch->getLocation());
-    _lastTouch = touch->getLocation();
-}
-
-void ElsfkLevel::onTouchEnded(engine::Touch* touch, engine::Event*) { _map->dragEnded(touch->getLocation()); }
 
 void ElsfkLevel::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
     if (code != engine::EventKeyboard::KeyCode::KEY_BACK) return;

@@ -6,7 +6,8 @@
 // the passed-level trail up to level 75, and a top bar with the jewels, the
 // store button and the player's name. A tap on an open level stores it and
 // opens the task dialog, whose start button opens the play screen in the
-// task mode. The back key returns to the hall.
+// task mode. Drags scroll the map (the make keeps the last touch point). The
+// back key returns to the hall.
 //
 // "max_level" grows by one on every task success and is shared with the
 // pop-the-stars level mode, so it may exceed 100: the map then shows level
@@ -35,9 +36,6 @@ public:
     // The map's values for a stored "max_level".
     static LevelMapConfig mapConfig(int maxLevel);
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
 
     // A tap on an open level: above the last level the all-levels-done tip,
@@ -58,7 +56,6 @@ private:
     engine::Size _visibleSize;
     int _currentLevel = 1;
     int _levelCount = kLevelCount;
-    engine::Vec2 _lastTouch;
     LevelMap* _map = nullptr;
     engine::Label* _nickname = nullptr;
     engine::ui::Widget* _taskDialog = nullptr;
