@@ -114,10 +114,9 @@ bool ElsfkGamesScence::build() {
         undo->setBright(false);
         undo->setTouchEnabled(false);
     }
-    removeBackStepListener();
-    _backStepListener = engine::EventListenerCustom::create(ElsfkBackgroundBoard::kBackStepEvent,
-                                                            [this](engine::EventCustom*) { onBackStep(); });
-    getEventDispatcher()->addEventListenerWithFixedPriority(_backStepListener, 1);
+    // A fixed-priority listener outlives nodes: it is held only while the
+    // screen is in the running scene (a new game in place runs this again).
+    if (isRunning()) addBackStepListener();
 
     startGame();
     engine::addIfMade(this, ElsfkGoBack::create(1), engine::Vec2(0, 0), 1.0f, kGoBackZ);
@@ -527,6 +526,13 @@ void ElsfkGamesScence::restartInPlace() {
     if (!build()) engine::log("ElsfkGamesScence: a new game could not be built");
 }
 
+void ElsfkGamesScence::addBackStepListener() {
+    removeBackStepListener();
+    _backStepListener = engine::EventListenerCustom::create(ElsfkBackgroundBoard::kBackStepEvent,
+                                                            [this](engine::EventCustom*) { onBackStep(); });
+    getEventDispatcher()->addEventListenerWithFixedPriority(_backStepListener, 1);
+}
+
 void ElsfkGamesScence::removeBackStepListener() {
     if (!_backStepListener) return;
     getEventDispatcher()->removeEventListener(_backStepListener);
@@ -541,8 +547,11 @@ void ElsfkGamesScence::leaveTo(engine::Scene* next) {
 
 // --- the screen's life and the server's answers ------------------------------------------
 
+ElsfkGamesScence::~ElsfkGamesScence() { removeBackStepListener(); }
+
 void ElsfkGamesScence::onEnter() {
     Layer::onEnter();
+    addBackStepListener();
     auto* centre = engine::NotificationCenter::getInstance();
     centre->addObserver(this, [this](engine::Ref* object) { onReceiveGamePropNameAndId(object); }, "n75", nullptr);
     centre->addObserver(this, [this](engine::Ref* object) { onReceiveGameBuyJewel(object); }, "n76", nullptr);

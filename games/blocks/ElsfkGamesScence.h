@@ -49,6 +49,7 @@ public:
 
     static engine::Scene* scene();
     static ElsfkGamesScence* create();
+    ~ElsfkGamesScence() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -121,6 +122,7 @@ private:
     void bindControls();
     void startGame();
     void restartInPlace();
+    void addBackStepListener();
     void removeBackStepListener();
     void onBackStep();
     void holdWell(blocks::WellHolds::Hold what);

@@ -446,6 +446,18 @@ TEST_F(ElsfkGamesScenceTest, APurchaseWithoutAnAnswerIsLeftThroughThePause) {
     EXPECT_FALSE(game->getWell()->isHeld());
 }
 
+TEST_F(ElsfkGamesScenceTest, AScreenThatNeverRunsLeavesNoListenerBehind) {
+    h.run(HallScene::create());
+    {
+        engine::RefPtr<engine::Scene> unused(ElsfkGamesScence::scene());
+        ASSERT_TRUE(unused);
+        EXPECT_FALSE(backStepListened());
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+    EXPECT_FALSE(backStepListened());
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("backStepL");
+}
+
 TEST_F(ElsfkGamesScenceTest, ThePauseDialogsRestartAndQuit) {
     ElsfkGamesScence* game = open(0);
     game->onAddScore(3);
