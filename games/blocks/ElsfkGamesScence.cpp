@@ -174,10 +174,9 @@ void ElsfkGamesScence::rotation() {
 }
 
 void ElsfkGamesScence::onDownTouch(Touch type) {
-    if (_gameOver) return;
     switch (type) {
         case Touch::BEGAN:
-            if (_holds.held()) return;
+            if (_gameOver || _holds.held()) return;
             _interval = look::kFastInterval;
             _well->stopAllActions();
             _well->setInterval(_interval);
@@ -188,7 +187,9 @@ void ElsfkGamesScence::onDownTouch(Touch type) {
             blocks::isLongTounch = false;
             _interval = _restoreInterval;
             _well->setInterval(_interval);
-            if (_holds.held()) return;  // the paused wait reads the interval when it runs
+            // After the end, or while held, the fall does not restart here
+            // (a held wait reads the interval when it runs).
+            if (_gameOver || _holds.held()) return;
             _well->stopAllActions();
             _well->tetrominoMove();
             break;
