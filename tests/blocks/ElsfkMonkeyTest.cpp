@@ -52,10 +52,11 @@ TEST_P(ElsfkMonkey, PlaysWithinBounds) {
     int intoGame = 0;
     int maxNodes = 0;
     for (int frame = 0; frame < 8000; ++frame) {
-        engine::Scene* scene = h.runningScene();
-        ASSERT_NE(scene, nullptr) << "frame " << frame;
-        if (dynamic_cast<HallScene*>(scene) && below(4) == 0) {
-            tapIn(h, scene, "Button_4");
+        // Held: a tap's frame may replace the scene.
+        engine::RefPtr<engine::Scene> scene(h.runningScene());
+        ASSERT_TRUE(scene) << "frame " << frame;
+        if (dynamic_cast<HallScene*>(scene.get()) && below(4) == 0) {
+            tapIn(h, scene.get(), "Button_4");
             if (engine::Node* panel = scene->getChildByName("FangKuai")) {
                 tapIn(h, panel, below(2) == 0 ? "Button_1" : "Button_2");
                 ++intoGame;
