@@ -5,8 +5,7 @@
 // Goal: at least 240 frames a second each.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
+#include "bench/DrawFrames.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
@@ -21,13 +20,7 @@ void drawFrames(benchmark::State& state, engine::Scene* (*make)(engine::testing:
     engine::testing::Harness h;
     h.run(make(h));
     h.advance(1.5f);
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::drawFrames(state, h);
     blocks::selectGameType = 0;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using blocks_test::levelRowsOf;
 
-TEST(BlocksLevels, TheGivenLevelsAreBuiltIn) {
+TEST(ElsfkLevels, TheGivenLevelsAreBuiltIn) {
     for (int level : {1, 6, 19, 52, 75, 80}) {
         EXPECT_TRUE(blocks::isGivenLevel(level));
         EXPECT_EQ(blocks::levelRows(level), blocks::givenLevelRows(level)) << "level " << level;
@@ -25,7 +25,7 @@ TEST(BlocksLevels, TheGivenLevelsAreBuiltIn) {
 
 // The check re-run on every level with the first seeds of the full check
 // (the tool plays more: blocks_levels check).
-TEST(BlocksLevels, EveryLevelPassesTheCheck) {
+TEST(ElsfkLevels, EveryLevelPassesTheCheck) {
     std::vector<std::string> problems;
     blocks::checkRowGoalList(&problems);
     for (const blocks::LevelOutcome& outcome : blocks::checkAllLevels(blocks::checkSeeds(2), 4)) {
@@ -38,7 +38,7 @@ TEST(BlocksLevels, EveryLevelPassesTheCheck) {
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-TEST(BlocksLevels, TheShapeRulesCatchBrokenRows) {
+TEST(ElsfkLevels, TheShapeRulesCatchBrokenRows) {
     struct Case {
         const char* what;
         int level;
@@ -68,7 +68,7 @@ TEST(BlocksLevels, TheShapeRulesCatchBrokenRows) {
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-TEST(BlocksPlanner, PlacesAreOnlyThoseTheControlsReach) {
+TEST(ElsfkPlanner, PlacesAreOnlyThoseTheControlsReach) {
     // A cavity closed on top: no piece can lock inside it.
     const std::vector<std::string> picture = {"1111111111", "1111111111", "0000000000", "1111111111"};
     blocks::Rows rows{};
@@ -92,7 +92,7 @@ TEST(BlocksPlanner, PlacesAreOnlyThoseTheControlsReach) {
         EXPECT_FALSE(p.place.row == 0 && p.place.column >= 4) << "an O under the overhang";
 }
 
-TEST(BlocksPlanner, AReplayRefusesAPlanTheGameDoesNotPlay) {
+TEST(ElsfkPlanner, AReplayRefusesAPlanTheGameDoesNotPlay) {
     const blocks::LevelInfo& info = *blocks::levelInfo(1);
     const std::vector<std::string>& rows = blocks::levelRows(1);
     const std::vector<int> kinds = blocks::gameKinds(1, 40);
@@ -112,7 +112,7 @@ TEST(BlocksPlanner, AReplayRefusesAPlanTheGameDoesNotPlay) {
     EXPECT_NE(why.find("did not lock"), std::string::npos) << why;
 }
 
-TEST(BlocksPlanner, KindsAreDrawnAsTheGameDrawsThem) {
+TEST(ElsfkPlanner, KindsAreDrawnAsTheGameDrawsThem) {
     const std::vector<int> kinds = blocks::gameKinds(5, 30);
     ASSERT_EQ(kinds.size(), 30u);
     EXPECT_EQ(blocks::gameKinds(5, 30), kinds);

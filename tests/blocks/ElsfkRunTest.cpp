@@ -12,7 +12,7 @@ namespace {
 
 using blocks::TaskGame;
 
-TEST(BlocksScoring, RowScoresTiersAndStars) {
+TEST(ElsfkScoring, RowScoresTiersAndStars) {
     EXPECT_EQ(blocks::lineScore(0), 0);
     EXPECT_EQ(blocks::lineScore(1), 10);
     EXPECT_EQ(blocks::lineScore(2), 30);
@@ -40,7 +40,7 @@ TEST(BlocksScoring, RowScoresTiersAndStars) {
     EXPECT_EQ(blocks::starsFor(100, 20, 50, 100), 3);
 }
 
-TEST(BlocksEndless, ScoreRowsAndTheSpeedUpNotice) {
+TEST(ElsfkEndless, ScoreRowsAndTheSpeedUpNotice) {
     blocks::EndlessGame game;
     EXPECT_FALSE(game.onLines(0).tierUp);
     blocks::EndlessGame::Lines lines = game.onLines(1);
@@ -60,7 +60,7 @@ TEST(BlocksEndless, ScoreRowsAndTheSpeedUpNotice) {
     EXPECT_FALSE(game.onLines(1).tierUp);  // tier 2 again: no second notice
 }
 
-TEST(BlocksTask, LevelOneGivesElevenPiecesThenTwoOffersThenTheEnd) {
+TEST(ElsfkTask, LevelOneGivesElevenPiecesThenTwoOffersThenTheEnd) {
     TaskGame game(*blocks::levelInfo(1));  // step limit 10
     std::vector<int> shown;
     for (int spawn = 1; spawn <= 11; ++spawn) {
@@ -81,7 +81,7 @@ TEST(BlocksTask, LevelOneGivesElevenPiecesThenTwoOffersThenTheEnd) {
     EXPECT_EQ(game.offersMade(), 2);
 }
 
-TEST(BlocksTask, GoalsBonusAndVictory) {
+TEST(ElsfkTask, GoalsBonusAndVictory) {
     struct Case {
         const char* what;
         int level;
@@ -120,7 +120,7 @@ TEST(BlocksTask, GoalsBonusAndVictory) {
     }
 }
 
-TEST(BlocksTask, ThreeStepsLeftPayThreeTicks) {
+TEST(ElsfkTask, ThreeStepsLeftPayThreeTicks) {
     TaskGame game(*blocks::levelInfo(1));
     for (int i = 0; i < 8; ++i) game.onSpawn();  // steps left 3
     ASSERT_EQ(game.stepsLeft(), 3);
@@ -137,7 +137,7 @@ TEST(BlocksTask, ThreeStepsLeftPayThreeTicks) {
     EXPECT_FLOAT_EQ(game.barPercent(game.score()), 170.0f);
 }
 
-TEST(BlocksLevelTable, LookupsAndTheClamp) {
+TEST(ElsfkLevelTable, LookupsAndTheClamp) {
     EXPECT_EQ(blocks::levelInfo(0), nullptr);
     EXPECT_EQ(blocks::levelInfo(81), nullptr);
     const blocks::LevelInfo& level80 = *blocks::levelInfo(80);

@@ -31,7 +31,7 @@ Rows rowsOf(const std::vector<std::string>& picture) {
     return rows;
 }
 
-TEST(BlocksShapes, SizesAndMasks) {
+TEST(ElsfkShapes, SizesAndMasks) {
     struct Case {
         int kind, rotation, rows, columns;
     };
@@ -56,7 +56,7 @@ TEST(BlocksShapes, SizesAndMasks) {
     EXPECT_EQ(blocks::startBlock("0000000000"), 0);
 }
 
-TEST(BlocksShapes, CollisionAtWallsFloorAndCells) {
+TEST(ElsfkShapes, CollisionAtWallsFloorAndCells) {
     const Rows rows = rowsOf({"0000100000"});  // a block in column 5, row 0
     struct Case {
         const char* what;
@@ -78,7 +78,7 @@ TEST(BlocksShapes, CollisionAtWallsFloorAndCells) {
     for (const Case& c : cases) EXPECT_EQ(blocks::isCollision(c.kind, c.column, c.row, c.rotation, rows), c.collides) << c.what;
 }
 
-TEST(BlocksPieceMoves, AtTheWallsAMoveFailsAndNothingChanges) {
+TEST(ElsfkPieceMoves, AtTheWallsAMoveFailsAndNothingChanges) {
     const Rows empty{};
     Piece piece;
     piece.kind = O;
@@ -93,7 +93,7 @@ TEST(BlocksPieceMoves, AtTheWallsAMoveFailsAndNothingChanges) {
     EXPECT_EQ(piece.column, 0);
 }
 
-TEST(BlocksPieceMoves, RotationNudgesInItsOrder) {
+TEST(ElsfkPieceMoves, RotationNudgesInItsOrder) {
     struct Case {
         const char* what;
         std::vector<std::string> picture;
@@ -133,7 +133,7 @@ TEST(BlocksPieceMoves, RotationNudgesInItsOrder) {
     }
 }
 
-TEST(BlocksPieceMoves, GhostStandsWhereAStraightFallEnds) {
+TEST(ElsfkPieceMoves, GhostStandsWhereAStraightFallEnds) {
     const Rows rows = rowsOf({"0000000011", "0000000011", "0000000000"});
     Piece piece;
     piece.kind = O;
@@ -148,7 +148,7 @@ TEST(BlocksPieceMoves, GhostStandsWhereAStraightFallEnds) {
     EXPECT_EQ(piece.ghostRow, 0);  // a drop leaves the ghost as it was
 }
 
-TEST(BlocksWellGravity, SpawnFallLandSettleLock) {
+TEST(ElsfkWellGravity, SpawnFallLandSettleLock) {
     ScriptedWell s({O});
     Well& well = s.well;
     well.setInterval(0.75f);
@@ -179,7 +179,7 @@ TEST(BlocksWellGravity, SpawnFallLandSettleLock) {
     EXPECT_EQ(bottomRows(well.picture(), 2), (std::vector<std::string>{"........BB", "........BB"}));
 }
 
-TEST(BlocksWellGravity, WithoutAPieceControlsAndStepsDoNothing) {
+TEST(ElsfkWellGravity, WithoutAPieceControlsAndStepsDoNothing) {
     ScriptedWell s({T});
     Well& well = s.well;
     EXPECT_FALSE(well.roration());
@@ -194,7 +194,7 @@ TEST(BlocksWellGravity, WithoutAPieceControlsAndStepsDoNothing) {
     EXPECT_EQ(well.setNextTetromino().what, blocks::SettleResult::Nothing);
 }
 
-TEST(BlocksWellGravity, ASlideOffTheSupportDuringTheLandingWaitFallsOn) {
+TEST(ElsfkWellGravity, ASlideOffTheSupportDuringTheLandingWaitFallsOn) {
     ScriptedWell s({O});
     Well& well = s.well;
     well.start(levelRowsOf({"0000000011"}));  // a ledge at the right wall
@@ -212,7 +212,7 @@ TEST(BlocksWellGravity, ASlideOffTheSupportDuringTheLandingWaitFallsOn) {
     EXPECT_EQ(bottomRows(well.picture(), 2), (std::vector<std::string>{"......BB..", "......BB11"}));
 }
 
-TEST(BlocksWellClear, OnlyTheLowestRunOfFullRowsGoes) {
+TEST(ElsfkWellClear, OnlyTheLowestRunOfFullRowsGoes) {
     struct Case {
         const char* what;
         std::vector<std::string> picture;
@@ -265,7 +265,7 @@ TEST(BlocksWellClear, OnlyTheLowestRunOfFullRowsGoes) {
     }
 }
 
-TEST(BlocksWellClear, AFullRowLeftAboveIsClearedByTheNextLock) {
+TEST(ElsfkWellClear, AFullRowLeftAboveIsClearedByTheNextLock) {
     ScriptedWell s({I, O});
     Well& well = s.well;
     well.start(levelRowsOf({"111111111.", "1111111.1.", "111111111."}));
@@ -282,7 +282,7 @@ TEST(BlocksWellClear, AFullRowLeftAboveIsClearedByTheNextLock) {
     EXPECT_EQ(settle.lock.cleared.first, 1);
 }
 
-TEST(BlocksWellLock, ALockAboveTheWellFailsAndKeepsItsCells) {
+TEST(ElsfkWellLock, ALockAboveTheWellFailsAndKeepsItsCells) {
     // A column of blocks up to row 18 at the right wall.
     std::vector<std::string> tower(19, "0000000011");
     ScriptedWell s({I});
@@ -303,7 +303,7 @@ TEST(BlocksWellLock, ALockAboveTheWellFailsAndKeepsItsCells) {
 
 // A clearing lock whose empty shape rows reach row 20 counts as a clearing
 // lock: it cannot be undone (the rows it cleared are gone).
-TEST(BlocksWellLock, AClearingLockAtTheTopIsNotUndoable) {
+TEST(ElsfkWellLock, AClearingLockAtTheTopIsNotUndoable) {
     // Picture rows are top first: row 19 lacks columns 0 … 3, the rows below
     // lack column 1 only.
     std::vector<std::string> rows = {"1111110000"};
@@ -323,7 +323,7 @@ TEST(BlocksWellLock, AClearingLockAtTheTopIsNotUndoable) {
     EXPECT_FALSE(well.deleBlack().spawned);
 }
 
-TEST(BlocksWellUndo, TakesBackTheLastLockAndSpawnsTheNextKind) {
+TEST(ElsfkWellUndo, TakesBackTheLastLockAndSpawnsTheNextKind) {
     ScriptedWell s({T, O, S, Z, L});
     Well& well = s.well;
     well.setTaskMode(true);
@@ -353,7 +353,7 @@ TEST(BlocksWellUndo, TakesBackTheLastLockAndSpawnsTheNextKind) {
     EXPECT_TRUE(well.canUndo());
 }
 
-TEST(BlocksWellUndo, EndlessFirstLockNeedsNoSnapshot) {
+TEST(ElsfkWellUndo, EndlessFirstLockNeedsNoSnapshot) {
     ScriptedWell s({O, O, O});
     Well& well = s.well;
     well.start();
@@ -373,7 +373,7 @@ TEST(BlocksWellUndo, EndlessFirstLockNeedsNoSnapshot) {
     EXPECT_EQ(well.rows(), Rows{});
 }
 
-TEST(BlocksWellNext, KindsComeFromTheCGeneratorModuloSeven) {
+TEST(ElsfkWellNext, KindsComeFromTheCGeneratorModuloSeven) {
     std::vector<int> draws = {9, 14, 20, 6, 100};
     size_t n = 0;
     engine::setCRandFunction([&] { return draws[n++ % draws.size()]; });
@@ -386,7 +386,7 @@ TEST(BlocksWellNext, KindsComeFromTheCGeneratorModuloSeven) {
     engine::setCRandFunction({});
 }
 
-TEST(BlocksColours, DrawsAboveHalfTheRangeAreDrawnAgain) {
+TEST(ElsfkColours, DrawsAboveHalfTheRangeAreDrawnAgain) {
     std::vector<uint32_t> draws = {0x80000000u, 0xFFFFFFFFu, 7u};
     size_t n = 0;
     EXPECT_EQ(blocks::ColourQueue::drawColour([&] { return draws[n++]; }), 2);
@@ -401,7 +401,7 @@ TEST(BlocksColours, DrawsAboveHalfTheRangeAreDrawnAgain) {
     EXPECT_EQ(blocks::ColourQueue::drawColour({}), static_cast<int>(r % 5));
 }
 
-TEST(BlocksColours, FallingPieceShowsTheFrontPreviewShowsEntryThree) {
+TEST(ElsfkColours, FallingPieceShowsTheFrontPreviewShowsEntryThree) {
     std::vector<uint32_t> draws = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1};
     size_t n = 0;
     blocks::ColourQueue q([&] { return draws[n++ % draws.size()]; });
@@ -426,7 +426,7 @@ TEST(BlocksColours, FallingPieceShowsTheFrontPreviewShowsEntryThree) {
     EXPECT_EQ(q.front(), 3);  // what the lock paints
 }
 
-TEST(BlocksColours, TheQueueStaysBoundedOverManyGames) {
+TEST(ElsfkColours, TheQueueStaysBoundedOverManyGames) {
     blocks::ColourQueue q([] { return 2u; });
     for (int game = 0; game < 500; ++game) {
         q.popFront();  // a game's first spawn, then its three previews
