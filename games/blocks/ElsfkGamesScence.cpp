@@ -431,10 +431,14 @@ void ElsfkGamesScence::backStepF() {
             awaitPurchase(kUndoItem);
             return;
         }
+        // A prop is spent only on a lock the rules can take back.
+        if (!_well->deleBlack()) {
+            continueDrop();
+            return;
+        }
         settings()->setIntegerForKey(blocks::keys::kFhdj, blocks::Elsfk_props - 1);
         settings()->flush();
         showText("backStepNum", std::to_string(blocks::Elsfk_props - 1));
-        _well->deleBlack();
         blocks::isFH = true;
         blocks::isClear = true;
         getEventDispatcher()->dispatchCustomEvent(ElsfkBackgroundBoard::kBackStepEvent);
