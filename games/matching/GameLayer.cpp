@@ -1,6 +1,7 @@
 #include "games/matching/GameLayer.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -31,7 +32,7 @@
 #include "games/matching/PauseScene.h"
 #include "games/matching/TileKeys.h"
 #include "games/matching/TileLook.h"
-#include "net/PokerInputPackage.h"
+#include "net/ItemAnswer.h"
 #include "net/UserData.h"
 #include "shell/HostBridge.h"
 
@@ -43,8 +44,6 @@ namespace {
 constexpr char kCountdownKey[] = "update";
 constexpr float kTickSeconds = 1.0f;
 constexpr float kScale = 0.75f;
-constexpr std::uint16_t kNewCountKey = 0xFD49;
-constexpr std::uint16_t kItemIdKey = 0xFDB2;
 
 engine::SettingsStore* settings() { return engine::SettingsStore::getInstance(); }
 
@@ -422,14 +421,11 @@ void GameLayer::goBack() {
 void GameLayer::onReceiveGameJewelUpdata(engine::Ref*) {}
 
 void GameLayer::onReceiveGamePropNameAndId(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0;
-    std::int32_t item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) return;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
-    switch (item) {
+    const std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (!answer) return;
+    const int count = answer->count;
+    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(answer->item), count);
+    switch (answer->item) {
         case 1:
             storeCount(keys::kTipNum, count);
             refreshCount(kTipLabelTag, keys::kTipNum);
