@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Touch.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -65,6 +69,31 @@ TEST(Harness, VirtualClockLogCaptureAndTreeSearch) {
     EXPECT_EQ(h.findByName("note"), note);
     EXPECT_EQ(h.findByName("missing"), nullptr);
     EXPECT_EQ(h.findAll([](Node* n) { return !n->getName().empty(); }).size(), 3u);
+}
+
+TEST(Harness, TapNodeTapsTheCentreOfAMovedScaledNode) {
+    engine::testing::Harness h;
+    h.run(Scene::create());
+    Node* parent = Node::create();
+    parent->setPosition(engine::Vec2(100, 200));
+    parent->setScale(2);
+    h.runningScene()->addChild(parent);
+    Node* button = Node::create();
+    button->setAnchorPoint(engine::Vec2(0, 0));
+    button->setContentSize(engine::Size(40, 20));
+    button->setPosition(engine::Vec2(10, 5));
+    parent->addChild(button);
+    EXPECT_EQ(engine::testing::Harness::centreOf(button), engine::Vec2(100 + 2 * 30, 200 + 2 * 15));
+
+    std::vector<engine::Vec2> ended;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { ended.push_back(t->getLocation()); };
+    h.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    h.tapNode(button);
+    h.tapNode(nullptr);  // nothing
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], engine::Vec2(160, 230));
 }
 
 struct App : engine::Application {
