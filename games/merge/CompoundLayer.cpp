@@ -53,7 +53,10 @@ bool CompoundLayer::init() {
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
-    return initPlayLayer();
+    if (!initPlayLayer()) return false;
+    // A deal without a pair has nothing to tap: it ends at once.
+    endTestAfterProp();
+    return true;
 }
 
 TowGridItem* CompoundLayer::itemAt(int column, int row) const {

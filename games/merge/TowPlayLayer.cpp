@@ -219,6 +219,11 @@ void TowPlayLayer::userContinue() {
 // --- the dialogs -------------------------------------------------------------------
 
 PromptLayer* TowPlayLayer::addDialog(PromptLayer* dialog, int z, int tag) {
+    // One dialog of a kind at a time: a press while one is up (or the empty
+    // layer a closed one leaves) replaces it, so that presses do not pile
+    // panels up.
+    if (dialog && tag != engine::Node::INVALID_TAG)
+        while (getChildByTag(tag)) removeChildByTag(tag);
     return engine::addIfMade(this, dialog, Vec2(-merge::kBoardX, -merge::kBoardY), 1, z, tag);
 }
 

@@ -117,7 +117,8 @@ protected:
     void startMusicCountdown();
     void showCount(int kind);
     void storeCount(int kind, bool flush);
-    // Adds a dialog at minus the layer's position.
+    // Adds a dialog at minus the layer's position, in place of one of the
+    // same tag.
     PromptLayer* addDialog(PromptLayer* dialog, int z, int tag);
 
     engine::Size _visible;
