@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/DrawFrames.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/render/Renderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
 #include "games/merge/CompoundLayer.h"
@@ -141,16 +141,6 @@ void BM_CompoundRefillFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CompoundRefillFrame)->Unit(benchmark::kMicrosecond);
 
-void drawFrames(benchmark::State& state, engine::testing::Harness& h) {
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_TowDrawSixScreen(benchmark::State& state) {
     engine::testing::Harness h;
     TowGameLayer* layer = sixScreen(h);
@@ -163,7 +153,7 @@ void BM_TowDrawSixScreen(benchmark::State& state) {
          "2 4 8 16 32 64", "128 256 512 . . ."});
     layer->showBoard();
     h.step();
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_TowDrawSixScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -174,7 +164,7 @@ void BM_CompoundDrawScreen(benchmark::State& state) {
         return;
     }
     h.step();
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_CompoundDrawScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

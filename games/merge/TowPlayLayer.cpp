@@ -1,5 +1,6 @@
 #include "games/merge/TowPlayLayer.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -23,7 +24,7 @@
 #include "hall/HallScene.h"
 #include "hall/PromptLayer.h"
 #include "hall/Store.h"
-#include "net/PokerInputPackage.h"
+#include "net/ItemAnswer.h"
 #include "net/SocketSend.h"
 #include "net/UserData.h"
 #include "shell/HostBridge.h"
@@ -36,9 +37,6 @@ namespace look = merge::look;
 
 namespace {
 
-// The "n75" body: the prop's new count and its item id.
-constexpr std::uint16_t kNewCountKey = 0xFD49;
-constexpr std::uint16_t kItemIdKey = 0xFDB2;
 constexpr const char* kMusicKey = "updataMusciTime";
 // The interstitial's number at a game over.
 constexpr int kGameOverInsert = 6;
@@ -428,11 +426,10 @@ void TowPlayLayer::onSceneCallBack(engine::Ref* object) {
 }
 
 void TowPlayLayer::onReceiveGamePropNameAndId(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0, item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) return;
+    const std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (!answer) return;
+    const int item = answer->item;
+    const int count = answer->count;
     engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
     if (!merge::TowProps::isKind(item)) return;
     if (count < 0) {
