@@ -186,6 +186,8 @@ engine::Sprite* HelloWorld::makePin(int number) {
     if (auto* label =
             engine::LabelAtlas::create(std::to_string(number), look::kDigits, look::kDigitWidth, look::kDigitHeight, '0')) {
         const look::NumberPlace place = look::numberPlace(number, pin->getContentSize());
+        // The place is the label's lower-left corner.
+        label->setAnchorPoint(Vec2(0, 0));
         label->setColor(engine::Color3B::WHITE);
         engine::addIfMade(pin, label, place.position, place.scale, look::kNumberZ);
     }

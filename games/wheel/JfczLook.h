@@ -54,9 +54,9 @@ engine::Vec2 flightTarget(const engine::Size& visible);
 // The screen point where a launched pin sticks: (W/2, H/3 + 60).
 engine::Vec2 stickPoint(const engine::Size& visible);
 
-// A pin's number: a label of kDigits, white, z-order 10 on the pin, at
-// (pin w/2 − 13, pin h/2 − 17) scaled 1.15 up to 9, else at
-// (pin w/2 − 20, pin h/2 − 17) scaled 1.1.
+// A pin's number: a label of kDigits, white, z-order 10 on the pin, its
+// lower-left corner at (pin w/2 − 13, pin h/2 − 17) scaled 1.15 up to 9,
+// else at (pin w/2 − 20, pin h/2 − 17) scaled 1.1.
 struct NumberPlace {
     engine::Vec2 position;
     float scale;
