@@ -9,8 +9,11 @@
 //     1794 trail sprites). Goal: at least 240 frames a second each.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "bench/DrawFrames.h"
+
 #include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
@@ -86,16 +89,6 @@ void BM_WheelLastAttachmentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelLastAttachmentFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void drawFrames(benchmark::State& state, engine::testing::Harness& h) {
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_WheelDrawLastAttachment(benchmark::State& state) {
     engine::testing::Harness h;
     setUp(h);
@@ -105,7 +98,7 @@ void BM_WheelDrawLastAttachment(benchmark::State& state) {
         return;
     }
     h.step();
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_WheelDrawLastAttachment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -115,7 +108,7 @@ void BM_WheelDrawFullMap(benchmark::State& state) {
     h.settings()->setIntegerForKey(wheel::keys::kMaxLevel, 300);
     h.run(JfczLevel::createScene());
     h.advance(1.1f);  // the opening scroll
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_WheelDrawFullMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,7 +1,7 @@
 #include "games/wheel/HelloWorld.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <optional>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -26,7 +26,7 @@
 #include "games/wheel/JfczLevel.h"
 #include "games/wheel/JfczLook.h"
 #include "games/wheel/JfczPrompts.h"
-#include "net/PokerInputPackage.h"
+#include "net/ItemAnswer.h"
 #include "shell/HostBridge.h"
 
 using engine::Vec2;
@@ -36,9 +36,7 @@ namespace look = wheel::look;
 
 namespace {
 
-// The "n75" body: the prop's new count and its item id (1: revives).
-constexpr std::uint16_t kNewCountKey = 0xFD49;
-constexpr std::uint16_t kItemIdKey = 0xFDB2;
+// The item id of revives in "n75".
 constexpr int kReviveItem = 1;
 
 constexpr const char* kTickKey = "mainRotate";
@@ -425,11 +423,10 @@ void HelloWorld::onExit() {
 }
 
 void HelloWorld::onReceiveGamePropNameAndId(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0, item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) return;
+    const std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (!answer) return;
+    const int item = answer->item;
+    const int count = answer->count;
     engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
     if (item != kReviveItem) return;
     if (count < 0) {

@@ -94,7 +94,8 @@ TEST(JfczPrompts, WithoutRevivesTheRevivePromptsYesOffersToBuyThem) {
     Harness h;
     HelloWorld* play = openLevel(h, 1);
     ASSERT_NE(play, nullptr);
-    JfczIsUserToolsLayer* prompt = hitAndWait(h, play);
+    // Held: the test reads it after it left the scene.
+    const engine::RefPtr<JfczIsUserToolsLayer> prompt(hitAndWait(h, play));
     ASSERT_NE(prompt, nullptr);
     tapNode(h, prompt->getPanel()->getChildren().at(2));  // yes, no revive left
     JfczCnthintLayer* offer = nullptr;
