@@ -18,8 +18,6 @@
 #include "games/wheel/JfczLook.h"
 #include "games/wheel/JfczPrompts.h"
 #include "hall/Store.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
 #include "tests/wheel/JfczScreenSupport.h"
 #include "tools/wheel_check/WheelCheck.h"
 
@@ -74,18 +72,6 @@ void winLevelOne(Harness& h, HelloWorld* play) {
     ASSERT_EQ(play->getPlay().state(), PlayState::Won);
     h.advance(1.35f);
     ASSERT_NE(play->getResult(), nullptr);
-}
-
-void postN75(int count, int item, bool withCount = true) {
-    auto body = std::make_unique<XLDataX>();
-    if (withCount) body->PutInt(0xFD49, count);
-    body->PutInt(0xFDB2, item);
-    DataXCmd command("n75", 0, 0);
-    command.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(command);
-    engine::NotificationCenter::getInstance()->postNotification("n75", package);
-    package->release();
 }
 
 TEST(JfczPlayScene, TheLayoutsWheelTakesPinsAtItsBottomPoint) {
@@ -276,47 +262,39 @@ TEST(JfczPlayScene, TheLastPinWinsAndTheSuccessScreenFollowsAfterOnePointThreeSe
 }
 
 TEST(JfczPlayScene, TheKeysAfterNextAndAfterAWonBackHall) {
-    {
-        SCOPED_TRACE("won, back to the map");
+    struct Case {
+        const char* name;
+        int storedMax;  // 0: none stored
+        const char* button;
+        int maxLevel, presentLevel;
+        int playing;  // the level of the play scene that follows, 0: the map
+    };
+    const Case cases[] = {
+        {"won, back to the map", 0, "backHall", 2, 1, 0},
+        {"won, next", 0, "next", 2, 2, 2},
+        {"a replayed level below the highest, next", 5, "next", 5, 2, 2},
+        {"a replayed level below the highest, back", 5, "backHall", 5, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Harness h;
+        if (c.storedMax) setInt(h, keys::kMaxLevel, c.storedMax);
         HelloWorld* play = openLevel(h, 1);
         ASSERT_NE(play, nullptr);
         winLevelOne(h, play);
-        ASSERT_TRUE(tapWidget(h, play->getResult(), "backHall"));
+        ASSERT_TRUE(tapWidget(h, play->getResult(), c.button));
         h.step();
-        ASSERT_NE(findMap(h), nullptr);
+        if (c.playing) {
+            ASSERT_NE(findPlay(h), nullptr);
+            EXPECT_EQ(findPlay(h)->getLevel(), c.playing);
+        } else {
+            ASSERT_NE(findMap(h), nullptr);
+            EXPECT_EQ(findMap(h)->getMaxLevel(), c.maxLevel);
+        }
+        // Stored and flushed.
         h.reloadSettings();
-        EXPECT_EQ(getInt(h, keys::kMaxLevel), 2);
-        EXPECT_EQ(getInt(h, keys::kPresentLevel), 1);
-        EXPECT_EQ(findMap(h)->getMaxLevel(), 2);
-    }
-    {
-        SCOPED_TRACE("won, next");
-        Harness h;
-        HelloWorld* play = openLevel(h, 1);
-        ASSERT_NE(play, nullptr);
-        winLevelOne(h, play);
-        ASSERT_TRUE(tapWidget(h, play->getResult(), "next"));
-        h.step();
-        HelloWorld* second = findPlay(h);
-        ASSERT_NE(second, nullptr);
-        EXPECT_NE(second, play);
-        EXPECT_EQ(second->getLevel(), 2);
-        h.reloadSettings();
-        EXPECT_EQ(getInt(h, keys::kMaxLevel), 2);
-        EXPECT_EQ(getInt(h, keys::kPresentLevel), 2);
-    }
-    {
-        SCOPED_TRACE("a replayed level below the highest");
-        Harness h;
-        setInt(h, keys::kMaxLevel, 5);
-        HelloWorld* play = openLevel(h, 1);
-        ASSERT_NE(play, nullptr);
-        winLevelOne(h, play);
-        EXPECT_EQ(getInt(h, keys::kMaxLevel), 5);
-        ASSERT_TRUE(tapWidget(h, play->getResult(), "next"));
-        EXPECT_EQ(getInt(h, keys::kMaxLevel), 5);
-        EXPECT_EQ(getInt(h, keys::kPresentLevel), 2);
+        EXPECT_EQ(getInt(h, keys::kMaxLevel), c.maxLevel);
+        EXPECT_EQ(getInt(h, keys::kPresentLevel), c.presentLevel);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,26 +13,12 @@
 #include "engine/scene/MenuItem.h"
 #include "hall/HallScene.h"
 #include "hall/LevelMap.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
 #include "tests/wheel/JfczScreenSupport.h"
 
 namespace {
 
 using engine::testing::Harness;
 using namespace wheel_test;
-
-void postRevives(int count) {
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFD49, count);
-    body->PutInt(0xFDB2, 1);
-    DataXCmd command("n75", 0, 0);
-    command.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(command);
-    engine::NotificationCenter::getInstance()->postNotification("n75", package);
-    package->release();
-}
 
 bool visibleAll(engine::Node* node) {
     for (engine::Node* n = node; n; n = n->getParent())
@@ -87,7 +72,7 @@ TEST_P(JfczMonkey, PlaysWithinBounds) {
             h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
         } else if (what < 98) {
             const int counts[] = {0, 1, 5, -1, 2147483647, -2147483647};
-            postRevives(counts[below(6)]);
+            postN75(counts[below(6)], 1);
         } else {
             engine::NotificationCenter::getInstance()->postNotification("n76");
         }

@@ -2,9 +2,11 @@
 // Helpers of the wheel screen tests: a level opened on the harness, the
 // screens found in the tree, taps timed to the wheel's ticks, widgets by
 // name.
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -18,6 +20,8 @@
 #include "games/wheel/JfczGame.h"
 #include "games/wheel/JfczKeys.h"
 #include "games/wheel/JfczLevel.h"
+#include "net/PokerInputPackage.h"
+#include "net/codec/XLDataX.h"
 
 namespace wheel_test {
 
@@ -95,6 +99,20 @@ inline bool tapWidget(engine::testing::Harness& h, engine::Node* root, const cha
 
 inline std::string widgetText(engine::Node* root, const char* name) {
     return engine::ui::Helper::getString(widget(root, name));
+}
+
+// The server's answer to a purchase ("n75"): the item's new count (left out
+// with `withCount` false) and its id.
+inline void postN75(int count, int item, bool withCount = true) {
+    auto body = std::make_unique<XLDataX>();
+    if (withCount) body->PutInt(0xFD49, count);
+    body->PutInt(0xFDB2, item);
+    DataXCmd command("n75", 0, 0);
+    command.set_datax(std::move(body));
+    PokerInputPackage* package = PokerInputPackage::create();
+    package->cmd.take_from(command);
+    engine::NotificationCenter::getInstance()->postNotification("n75", package);
+    package->release();
 }
 
 }  // namespace wheel_test
