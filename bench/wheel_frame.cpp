@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bench/DrawFrames.h"
-
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"

@@ -12,8 +12,8 @@ public:
 
     // Angles in radians, counter-clockwise from +x; a negative sweep turns
     // clockwise. `segments` vertices in all, the centre among them.
-    void drawSolidFan(const engine::Vec2& centre, float radius, float startRadians, float sweepRadians,
-                      int segments, const engine::Color4F& colour);
-    void drawSolidFan(const engine::Vec2& centre, float radius, float startRadians, float sweepRadians,
-                      int segments, float scaleX, float scaleY, const engine::Color4F& colour);
+    void drawSolidFan(const engine::Vec2& centre, float radius, float startRadians, float sweepRadians, int segments,
+                      const engine::Color4F& colour);
+    void drawSolidFan(const engine::Vec2& centre, float radius, float startRadians, float sweepRadians, int segments,
+                      float scaleX, float scaleY, const engine::Color4F& colour);
 };

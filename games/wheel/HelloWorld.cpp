@@ -88,9 +88,8 @@ bool HelloWorld::initScene(float angle) {
     }
     _wheel->setAnchorPoint(Vec2(0.5f, 0.5f));
     const engine::Size wheelSize = _wheel->getContentSize();
-    _play = std::make_unique<wheel::JfczPlay>(_level, probe->getContentSize(),
-                                              Vec2(wheelSize.width / 2, wheelSize.height / 2),
-                                              wheel::wheelRadius(H), angle);
+    _play = std::make_unique<wheel::JfczPlay>(
+        _level, probe->getContentSize(), Vec2(wheelSize.width / 2, wheelSize.height / 2), wheel::wheelRadius(H), angle);
 
     _disk = engine::addIfMade(this, engine::Sprite::create(look::kCentreDisk), Vec2(W / 2, H / 2 + look::kCentreRise),
                               look::kCentreDiskScale, look::kPinZ);
@@ -120,8 +119,8 @@ bool HelloWorld::initScene(float angle) {
 
 void HelloWorld::initWheel() {
     for (int i = 0; i < _play->startCount(); ++i) {
-        engine::Sprite* pin = engine::addIfMade(_wheel, makePin(0), _play->startPlace(i), wheel::kPinScale,
-                                                look::kPinZ, i);
+        engine::Sprite* pin =
+            engine::addIfMade(_wheel, makePin(0), _play->startPlace(i), wheel::kPinScale, look::kPinZ, i);
         if (!pin) continue;
         _startPins.push_back(pin);
         _wheelPins.emplace_back(pin);
@@ -149,8 +148,8 @@ void HelloWorld::beginBallsScale() {
 
 void HelloWorld::addLaunchBall() {
     for (int i = 0; i < _play->queueSize(); ++i) {
-        engine::Sprite* pin =
-            engine::addIfMade(this, makePin(_play->queueNumber(i)), look::queuePosition(i, _visibleSize), wheel::kPinScale);
+        engine::Sprite* pin = engine::addIfMade(this, makePin(_play->queueNumber(i)),
+                                                look::queuePosition(i, _visibleSize), wheel::kPinScale);
         if (!pin) continue;
         setColors(pin, _play->queueColourEntry(i));
         _queue.push_back(pin);
@@ -159,8 +158,7 @@ void HelloWorld::addLaunchBall() {
 
 void HelloWorld::initWidgets() {
     onClick(_layout, "stop", [this] {
-        engine::addIfMade(this, JfczEscCouncilLayer::create(), Vec2(0, 0), 1, look::kQuitPromptZ,
-                          look::kQuitPromptTag);
+        engine::addIfMade(this, JfczEscCouncilLayer::create(), Vec2(0, 0), 1, look::kQuitPromptZ, look::kQuitPromptTag);
     });
     setText(_layout, "heratNum", std::to_string(settings()->getIntegerForKey(keys::kProps, 0)));
     onClick(_layout, "heart", [this] { heartPanel(); });
@@ -172,17 +170,17 @@ void HelloWorld::mask() {
     if (fan.none()) return;
     DrawSolidFan* node = DrawSolidFan::create();
     if (!node) return;
-    node->drawSolidFan(Vec2(_visibleSize.width / 2, _visibleSize.height / 2),
-                       _play->radius() + look::kFanRadiusExtra, fan.start * wheel::kDegreesToRadians,
-                       -fan.sweep * wheel::kDegreesToRadians, look::kFanSegments, look::kFanColour);
+    node->drawSolidFan(Vec2(_visibleSize.width / 2, _visibleSize.height / 2), _play->radius() + look::kFanRadiusExtra,
+                       fan.start * wheel::kDegreesToRadians, -fan.sweep * wheel::kDegreesToRadians, look::kFanSegments,
+                       look::kFanColour);
     _fan = engine::addIfMade(this, node, Vec2(0, 0), 1, look::kFanZ);
 }
 
 engine::Sprite* HelloWorld::makePin(int number) {
     engine::Sprite* pin = engine::Sprite::create(look::kPin);
     if (!pin || number <= 0) return pin;
-    if (auto* label =
-            engine::LabelAtlas::create(std::to_string(number), look::kDigits, look::kDigitWidth, look::kDigitHeight, '0')) {
+    if (auto* label = engine::LabelAtlas::create(std::to_string(number), look::kDigits, look::kDigitWidth,
+                                                 look::kDigitHeight, '0')) {
         const look::NumberPlace place = look::numberPlace(number, pin->getContentSize());
         // The place is the label's lower-left corner.
         label->setAnchorPoint(Vec2(0, 0));
@@ -196,8 +194,7 @@ void HelloWorld::setColors(engine::Sprite* pin, int entry) { pin->setColor(look:
 
 void HelloWorld::setColorL(engine::DrawNode* line, engine::Sprite* pin, int entry) {
     line->setLineWidth(look::kLineWidth);
-    line->drawLine(_play->wheelCentre(), pin->getPosition(),
-                   engine::Color4F(look::pinColour(_play->colour(entry)), 1));
+    line->drawLine(_play->wheelCentre(), pin->getPosition(), engine::Color4F(look::pinColour(_play->colour(entry)), 1));
 }
 
 void HelloWorld::startTick() {

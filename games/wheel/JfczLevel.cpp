@@ -48,8 +48,8 @@ LevelMapConfig JfczLevel::mapConfig(int storedMaxLevel) {
     config.backgroundPairs = look::kMapBackgroundPairs;
     config.currentLevel = std::max(1, std::min(storedMaxLevel, wheel::kLevelCount));
     // The man's picture while the level's key is true (or not stored).
-    config.womanAvatar = levelmap::manWhen(
-        [](int level) { return std::string(level <= 2 ? keys::kJfczRole : keys::kRole); }, true);
+    config.womanAvatar =
+        levelmap::manWhen([](int level) { return std::string(level <= 2 ? keys::kJfczRole : keys::kRole); }, true);
     config.lowest = MapHeight{-38, -1};
     config.flingFloor = MapHeight{-45, -2};
     config.flingMultiplier = 1;

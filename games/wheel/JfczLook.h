@@ -21,7 +21,7 @@ constexpr engine::Vec2 kWheelCentre{172, 172};
 constexpr const char* kPin = "room/ball.png";
 constexpr const char* kCentreDisk = "room/ballB.png";
 constexpr float kCentreDiskScale = 0.55f;
-constexpr float kCentreRise = 60;  // the disk and its number stand at (W/2, H/2 + 60)
+constexpr float kCentreRise = 60;                // the disk and its number stand at (W/2, H/2 + 60)
 constexpr const char* kDigits = "room/123.png";  // 22 x 30 cells from '0'
 constexpr int kDigitWidth = 22;
 constexpr int kDigitHeight = 30;

@@ -133,8 +133,10 @@ std::string JfczPlay::text() const {
     for (const WheelPin& pin : _pins) {
         char part[32];
         const long degrees = std::lround(angleOf(pin.position)) % 360;
-        if (pin.number == 0) std::snprintf(part, sizeof part, " s@%ld", degrees);
-        else std::snprintf(part, sizeof part, " %d@%ld", pin.number, degrees);
+        if (pin.number == 0)
+            std::snprintf(part, sizeof part, " s@%ld", degrees);
+        else
+            std::snprintf(part, sizeof part, " %d@%ld", pin.number, degrees);
         text += part;
     }
     return text;

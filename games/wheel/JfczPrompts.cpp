@@ -92,8 +92,7 @@ bool JfczIsUserToolsLayer::init() {
     spec.logoDrop = 40;
     const std::string art = look::kPromptArt;
     spec.buttons = {
-        {art + "yes.png", art + "yes1.png", PanelPoint{0.75f, 0.5f, -40, -80},
-         [this](PromptLayer*) { useRevive(); }},
+        {art + "yes.png", art + "yes1.png", PanelPoint{0.75f, 0.5f, -40, -80}, [this](PromptLayer*) { useRevive(); }},
         {art + "esc.png", art + "esc1.png", PanelPoint{0.25f, 0.5f, 40, -80}, [this](PromptLayer*) { decline(); }},
     };
     return initWithSpec(spec);

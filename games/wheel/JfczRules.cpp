@@ -106,8 +106,8 @@ int firstHit(const engine::Rect& newPin, const std::vector<engine::Rect>& wheelP
     return -1;
 }
 
-std::vector<engine::Vec2> fanPolygon(const engine::Vec2& centre, float radius, float startRadians,
-                                     float sweepRadians, int segments, float scaleX, float scaleY) {
+std::vector<engine::Vec2> fanPolygon(const engine::Vec2& centre, float radius, float startRadians, float sweepRadians,
+                                     int segments, float scaleX, float scaleY) {
     std::vector<engine::Vec2> points;
     if (segments < 1) return points;
     points.push_back(centre);

@@ -95,7 +95,7 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // The polygon of a solid fan: the centre, then for i = 0 … segments − 2 the
 // point centre + radius (scaleX cos(start + i·sweep/segments), scaleY
 // sin(…)), angles in radians. With 100 segments it spans 98 of them.
-std::vector<engine::Vec2> fanPolygon(const engine::Vec2& centre, float radius, float startRadians,
-                                     float sweepRadians, int segments, float scaleX = 1, float scaleY = 1);
+std::vector<engine::Vec2> fanPolygon(const engine::Vec2& centre, float radius, float startRadians, float sweepRadians,
+                                     int segments, float scaleX = 1, float scaleY = 1);
 
 }  // namespace wheel

@@ -451,7 +451,7 @@ TEST(JfczPlayScene, TheHeartPanelShowsTheReviveCount) {
     engine::Node* panel = play->getChildByName("heartButton");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(widgetText(panel, "heartNum"), "4");  // not the seed "3" of "Jfcz_props"
-    h.tap(270, 200);  // the panel takes the taps
+    h.tap(270, 200);                                // the panel takes the taps
     h.advance(0.3f);
     EXPECT_EQ(play->getQueue().size(), 5u);
     ASSERT_TRUE(tapWidget(h, panel, "back"));

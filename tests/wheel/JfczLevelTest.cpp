@@ -51,8 +51,17 @@ TEST(JfczLevelMap, ButtonsStandInRunsOfFourAlternatingColumns) {
         int level;
         float x;
     };
-    for (Case c : {Case{1, 300}, {2, 300}, {3, 165}, {6, 165}, {7, 300}, {10, 300}, {11, 165}, {14, 165},
-                   {15, 300}, {299, 165}, {300, 165}}) {
+    for (Case c : {Case{1, 300},
+                   {2, 300},
+                   {3, 165},
+                   {6, 165},
+                   {7, 300},
+                   {10, 300},
+                   {11, 165},
+                   {14, 165},
+                   {15, 300},
+                   {299, 165},
+                   {300, 165}}) {
         engine::ui::Button* button = map->getLevelButton(c.level);
         ASSERT_NE(button, nullptr) << c.level;
         EXPECT_EQ(button->getPosition(), Vec2(c.x, 80 + 120 * (c.level - 1) - 10)) << c.level;
@@ -102,10 +111,8 @@ TEST(JfczLevelMap, TheHighestOpenLevelCarriesPointerTrailAndScroll) {
         float mapY;
     };
     const Case cases[] = {
-        {4, 4, 3, 50 - 430},
-        {100, 100, 99, 480 - 11950},
-        {300, 300, 299, 480 - 35950},
-        {350, 300, 299, 480 - 35950},  // past the map: on button 300
+        {4, 4, 3, 50 - 430},          {100, 100, 99, 480 - 11950},
+        {300, 300, 299, 480 - 35950}, {350, 300, 299, 480 - 35950},  // past the map: on button 300
         {-2, 1, 0, 50 - 70},
     };
     for (const Case& c : cases) {
@@ -150,8 +157,12 @@ TEST(JfczLevelMap, TheAvatarKeyIsJfczRoleOnLevelsOneAndTwoElseRole) {
         int role;
         const char* picture;
     };
-    for (Case c : {Case{1, -1, -1, "level/man.png"}, {2, 0, 1, "level/wuman.png"}, {1, 1, 0, "level/man.png"},
-                   {3, 0, -1, "level/man.png"}, {3, 1, 0, "level/wuman.png"}, {40, -1, 1, "level/man.png"}}) {
+    for (Case c : {Case{1, -1, -1, "level/man.png"},
+                   {2, 0, 1, "level/wuman.png"},
+                   {1, 1, 0, "level/man.png"},
+                   {3, 0, -1, "level/man.png"},
+                   {3, 1, 0, "level/wuman.png"},
+                   {40, -1, 1, "level/man.png"}}) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.picture);
         Harness h;
         if (c.jfczRole >= 0) h.settings()->setBoolForKey(keys::kJfczRole, c.jfczRole == 1);

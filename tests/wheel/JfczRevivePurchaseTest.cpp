@@ -34,7 +34,7 @@ TEST_F(JfczRevivePurchaseTest, TheOffersYesSendsC82AndN75BringsTheRevives) {
     peer.clearFrames();
 
     wheel_test::tapNode(h(), prompt->getPanel()->getChildren().at(2));  // yes, none left
-    engine::RefPtr<JfczCnthintLayer> offer;  // held: it leaves the scene
+    engine::RefPtr<JfczCnthintLayer> offer;                             // held: it leaves the scene
     for (engine::Node* child : prompt->getChildren())
         if (auto* o = dynamic_cast<JfczCnthintLayer*>(child)) offer = o;
     ASSERT_NE(offer, nullptr);

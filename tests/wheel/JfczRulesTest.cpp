@@ -35,15 +35,43 @@ TEST(JfczTable, IntegerFunctionsOnBothSidesOfEveryEdge) {
         std::vector<IntCase> cases;
     };
     const Function functions[] = {
-        {"launchBlackNum", wheel::launchBlackNum,
-         {{0, 15}, {1, 5}, {2, 5}, {3, 7}, {6, 7}, {7, 10}, {75, 10}, {76, 12}, {120, 12}, {121, 15}, {200, 15},
-          {201, 18}, {250, 18}, {251, 20}, {300, 20}, {301, 15}}},
+        {"launchBlackNum",
+         wheel::launchBlackNum,
+         {{0, 15},
+          {1, 5},
+          {2, 5},
+          {3, 7},
+          {6, 7},
+          {7, 10},
+          {75, 10},
+          {76, 12},
+          {120, 12},
+          {121, 15},
+          {200, 15},
+          {201, 18},
+          {250, 18},
+          {251, 20},
+          {300, 20},
+          {301, 15}}},
         {"speed", wheel::speed, {{0, 10}, {150, 10}, {151, 11}, {250, 11}, {251, 12}, {300, 12}, {301, 10}}},
         {"direction", wheel::direction, {{-1, 0}, {0, 0}, {1, 1}, {2, 0}, {63, 1}, {64, 0}, {300, 0}, {301, 1}}},
-        {"startNums", wheel::startNums,
-         {{0, 1}, {1, 1}, {2, 2}, {4, 2}, {5, 4}, {20, 4}, {21, 6}, {50, 6}, {51, 8}, {75, 8}, {76, 10}, {300, 10},
+        {"startNums",
+         wheel::startNums,
+         {{0, 1},
+          {1, 1},
+          {2, 2},
+          {4, 2},
+          {5, 4},
+          {20, 4},
+          {21, 6},
+          {50, 6},
+          {51, 8},
+          {75, 8},
+          {76, 10},
+          {300, 10},
           {301, 1}}},
-        {"BallType", wheel::BallType,
+        {"BallType",
+         wheel::BallType,
          {{-3, 1}, {0, 1}, {5, 1}, {6, 2}, {7, 3}, {8, 4}, {63, 2}, {64, 3}, {65, 4}, {300, 2}, {301, 3}}},
     };
     for (const Function& fn : functions)
@@ -55,8 +83,20 @@ TEST(JfczTable, PulseScaleAndFan) {
         int level;
         float scale;
     };
-    for (ScaleCase c : {ScaleCase{0, 0}, {60, 0}, {61, 1.5f}, {65, 1.5f}, {66, 1.8f}, {100, 1.8f}, {101, 1.9f},
-                        {105, 2.0f}, {106, 1.9f}, {115, 2.0f}, {199, 1.9f}, {200, 2.0f}, {201, 1.8f}, {300, 1.8f},
+    for (ScaleCase c : {ScaleCase{0, 0},
+                        {60, 0},
+                        {61, 1.5f},
+                        {65, 1.5f},
+                        {66, 1.8f},
+                        {100, 1.8f},
+                        {101, 1.9f},
+                        {105, 2.0f},
+                        {106, 1.9f},
+                        {115, 2.0f},
+                        {199, 1.9f},
+                        {200, 2.0f},
+                        {201, 1.8f},
+                        {300, 1.8f},
                         {301, 0}})
         EXPECT_FLOAT_EQ(wheel::blackScale(c.level), c.scale) << name("blackScale", c.level);
 
@@ -64,11 +104,11 @@ TEST(JfczTable, PulseScaleAndFan) {
         int level;
         float start, sweep;
     };
-    for (FanCase c : {FanCase{0, 0, 0}, {50, 0, 0},    {51, 0, 30},   {55, 0, 30},   {56, 0, 40},   {60, 0, 40},
-                      {61, 0, 0},       {62, 10, 50},  {80, 10, 50},  {81, 0, 0},    {82, 10, 60},  {100, 10, 60},
-                      {101, 0, 0},      {102, 20, 70}, {150, 20, 70}, {151, 0, 0},   {153, 10, 80}, {198, 10, 80},
-                      {200, 0, 0},      {201, 0, 0},   {204, 20, 90}, {248, 20, 90}, {250, 0, 0},   {251, 0, 0},
-                      {252, 45, 90},    {300, 45, 90}, {301, 10, 60}, {1000, 10, 60}}) {
+    for (FanCase c :
+         {FanCase{0, 0, 0}, {50, 0, 0},   {51, 0, 30},   {55, 0, 30},   {56, 0, 40},   {60, 0, 40},   {61, 0, 0},
+          {62, 10, 50},     {80, 10, 50}, {81, 0, 0},    {82, 10, 60},  {100, 10, 60}, {101, 0, 0},   {102, 20, 70},
+          {150, 20, 70},    {151, 0, 0},  {153, 10, 80}, {198, 10, 80}, {200, 0, 0},   {201, 0, 0},   {204, 20, 90},
+          {248, 20, 90},    {250, 0, 0},  {251, 0, 0},   {252, 45, 90}, {300, 45, 90}, {301, 10, 60}, {1000, 10, 60}}) {
         const wheel::FanAngles fan = wheel::fanOf(c.level);
         EXPECT_EQ(fan.start, c.start) << name("fan", c.level);
         EXPECT_EQ(fan.sweep, c.sweep) << name("fan", c.level);
@@ -155,10 +195,10 @@ TEST(JfczStartPins, AnglesPerLayoutKind) {
     const Case cases[] = {
         {1, {0}},
         {3, {0, 60}},
-        {5, {0, 60, 120, 180}},                       // kind 1
-        {8, {0, 13, 26, 39}},                         // kind 4: one cluster
-        {63, {0, 13, 26, 39, 192, 205, 218, 231}},    // kind 2: two clusters opposite
-        {64, {0, 45, 90, 135, 180, 225, 270, 315}},   // kind 3: even
+        {5, {0, 60, 120, 180}},                      // kind 1
+        {8, {0, 13, 26, 39}},                        // kind 4: one cluster
+        {63, {0, 13, 26, 39, 192, 205, 218, 231}},   // kind 2: two clusters opposite
+        {64, {0, 45, 90, 135, 180, 225, 270, 315}},  // kind 3: even
         {252, {0, 13, 26, 39, 52, 196, 209, 222, 235, 248}},
     };
     for (const Case& c : cases) {
@@ -192,8 +232,12 @@ TEST(JfczWheel, TheAttachPointIsTheBottomAtTheRotation) {
         Vec2 point;
     };
     // Turned clockwise by r, the wheel shows its angle 270 + r at the bottom.
-    for (Case c : {Case{0, Vec2(172, 12)}, {90, Vec2(332, 172)}, {-90, Vec2(12, 172)}, {30, Vec2(252, 33.4359f)},
-                   {-270, Vec2(332, 172)}, {180, Vec2(172, 332)}}) {
+    for (Case c : {Case{0, Vec2(172, 12)},
+                   {90, Vec2(332, 172)},
+                   {-90, Vec2(12, 172)},
+                   {30, Vec2(252, 33.4359f)},
+                   {-270, Vec2(332, 172)},
+                   {180, Vec2(172, 332)}}) {
         EXPECT_TRUE(wheel::attachPoint(centre, 160, c.rotation).fuzzyEquals(c.point, 1e-3f)) << c.rotation;
     }
     EXPECT_EQ(wheel::attachAngle(30), 300);

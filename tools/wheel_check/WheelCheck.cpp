@@ -21,9 +21,9 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-constexpr int kFramesPerTick = 6;       // 60 frames a second, a tick every 0.1 s
+constexpr int kFramesPerTick = 6;  // 60 frames a second, a tick every 0.1 s
 constexpr float kFrameSeconds = 1.0f / 60;
-constexpr int kPulseTicks = 60;         // the pulse's period, 6 s
+constexpr int kPulseTicks = 60;  // the pulse's period, 6 s
 
 // The frames at which a pin launched for tick n may stick: one frame before
 // the tick to one frame after the next tick.
@@ -48,8 +48,7 @@ struct Level {
     bool pulses = false;
     int period = 0;  // ticks until rotation and pulse repeat together
 
-    Level(int level, const Options& options)
-        : setup(setupLevel(level)), picture(options.pinSide, options.pinSide) {
+    Level(int level, const Options& options) : setup(setupLevel(level)), picture(options.pinSide, options.pinSide) {
         pulses = options.pulse && setup.pulse > 0;
         const int step = std::abs(static_cast<int>(std::lround(setup.speed)));
         const int turn = 360 / std::gcd(step, 360);
@@ -97,8 +96,8 @@ using Graph = std::vector<std::vector<bool>>;
 // The largest set of nodes no two of which conflict, for up to 64 nodes:
 // branch on the first candidate (take it, or leave it when it has
 // neighbours), bounded by what is left. Stops early at `enough`.
-void largestSmall(const std::vector<uint64_t>& neighbours, uint64_t candidates, uint64_t chosen, int count,
-                  int enough, int& best, uint64_t& bestSet) {
+void largestSmall(const std::vector<uint64_t>& neighbours, uint64_t candidates, uint64_t chosen, int count, int enough,
+                  int& best, uint64_t& bestSet) {
     if (count > best) {
         best = count;
         bestSet = chosen;
@@ -277,7 +276,8 @@ Report checkLevels(int first, int last, const Options& options) {
 std::string playRun(int levelNumber, const std::vector<int>& ticks, const Options& options) {
     const Level level(levelNumber, options);
     // Colours do not matter here.
-    JfczPlay play(levelNumber, level.picture, level.centre, level.radius, kNewSceneAngle, [](int lo, int) { return lo; });
+    JfczPlay play(levelNumber, level.picture, level.centre, level.radius, kNewSceneAngle,
+                  [](int lo, int) { return lo; });
     const std::vector<Vec2> places = level.startPlaces();
     auto placeAt = [&](float t) {
         if (!level.pulses) return;

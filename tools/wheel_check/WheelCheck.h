@@ -31,10 +31,10 @@ struct Options {
 struct LevelResult {
     int level = 0;
     bool passed = false;
-    int pins = 0;           // pins to launch
-    int positions = 0;      // angles the ticks visit
-    int freePositions = 0;  // of those, where a pin clears the start pins
-    int mostPins = 0;       // most pins that can stick together (exact)
+    int pins = 0;            // pins to launch
+    int positions = 0;       // angles the ticks visit
+    int freePositions = 0;   // of those, where a pin clears the start pins
+    int mostPins = 0;        // most pins that can stick together (exact)
     std::vector<int> ticks;  // the attach tick of each pin, when passed
     std::string problem;     // why it failed
 };

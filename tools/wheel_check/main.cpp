@@ -39,8 +39,10 @@ int scan(int argc, char** argv) {
     const int from = std::atoi(argv[2]), to = std::atoi(argv[3]);
     check::Options options;
     for (int i = 4; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--static")) options.pulse = false;
-        else return usage();
+        if (!std::strcmp(argv[i], "--static"))
+            options.pulse = false;
+        else
+            return usage();
     }
     if (from < 1 || to < from) return usage();
     for (int side = from; side <= to; ++side) {
@@ -61,11 +63,16 @@ int main(int argc, char** argv) {
     int first = 1, last = wheel::kLevelCount;
     bool runs = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) options.pinSide = std::strtof(argv[++i], nullptr);
-        else if (!std::strcmp(argv[i], "--static")) options.pulse = false;
-        else if (!std::strcmp(argv[i], "--runs")) runs = true;
-        else if (!std::strcmp(argv[i], "--levels") && i + 1 < argc && std::sscanf(argv[++i], "%d-%d", &first, &last) == 2) {
-        } else return usage();
+        if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
+            options.pinSide = std::strtof(argv[++i], nullptr);
+        else if (!std::strcmp(argv[i], "--static"))
+            options.pulse = false;
+        else if (!std::strcmp(argv[i], "--runs"))
+            runs = true;
+        else if (!std::strcmp(argv[i], "--levels") && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%d-%d", &first, &last) == 2) {
+        } else
+            return usage();
     }
     if (options.pinSide <= 0) {
         std::fprintf(stderr, "wheel_check: no pin size (no square \"room/ball.png\" in wheel.txt); give --size\n");
