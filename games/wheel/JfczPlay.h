@@ -119,7 +119,7 @@ public:
     // After a hit: the hit pin is gone (it never joined the wheel pins), its
     // number and colour go back to the front of the queue. False unless hit.
     bool revive();
-    // The pin that hit, kept until the next launch or a revive.
+    // The pin that hit, kept until the revive takes it away.
     const std::optional<WheelPin>& hitPin() const { return _hitPin; }
 
     // One line for tests and logs: state, counts, rotation and the wheel
