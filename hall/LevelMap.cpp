@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "hall/GameNames.h"
 
 using engine::Vec2;
 
@@ -67,7 +68,7 @@ bool LevelMap::init(const LevelMapConfig& config) {
             }
             const bool woman = _config.womanAvatar
                                    ? _config.womanAvatar(level)
-                                   : engine::SettingsStore::getInstance()->getBoolForKey("player_selected");
+                                   : engine::SettingsStore::getInstance()->getBoolForKey(hall::keys::kPlayerSelected);
             if (auto* avatar = engine::Sprite::create(woman ? _config.avatarWoman : _config.avatarMan)) {
                 avatar->setPosition(numberAt.x, numberAt.y + _config.avatarRise);
                 avatar->setScale(0.75f);

@@ -37,7 +37,7 @@ using Tweak = std::function<void(LevelMapConfig&)>;
 
 class StarMapScreen : public engine::Scene {
 public:
-    ENGINE_CREATE_FUNC(StarMapScreen)
+    static StarMapScreen* create() { return engine::createWithInit<StarMapScreen>(); }
     // The same map with some of the values another game gives.
     static StarMapScreen* create(const Tweak& tweak) { return engine::createWithInit<StarMapScreen>(tweak); }
 
