@@ -273,10 +273,13 @@ void BubbleLayer::readyAction(const BubbleCell& cell) {
 }
 
 void BubbleLayer::popEffect(Bubble* bubble, float fade, bool enableAtEnd) {
-    playEffect(look::kRemoveSound);
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(look::kBurstFile);
-    if (auto* burst = engine::addIfMade(bubble, engine::Armature::create(look::kBurst), Vec2(26, 26)))
-        burst->getAnimation()->play(look::kBurstMovement);
+    // A large pop runs this twice per bubble in one frame: the names are made once.
+    static const std::string sound(look::kRemoveSound), file(look::kBurstFile), burstName(look::kBurst),
+        movement(look::kBurstMovement);
+    engine::AudioEngine::getInstance()->playEffect(sound);
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    if (auto* burst = engine::addIfMade(bubble, engine::Armature::create(burstName), Vec2(26, 26)))
+        burst->getAnimation()->play(movement);
     std::vector<engine::FiniteTimeAction*> steps;
     steps.push_back(engine::FadeOut::create(fade));
     if (enableAtEnd) steps.push_back(engine::CallFunc::create([this] { setEnable(); }));

@@ -114,9 +114,17 @@ void PropLayer::onHourglass() {
 }
 
 void PropLayer::AddScoreLabel(int n) {
-    UserGData* data = UserGData::getInstance();
-    data->addScore(n);
-    Helper::setString(child(hudTags::kScoreText), std::to_string(data->getScore()));
+    UserGData::getInstance()->addScore(n);
+    _scoreChanged = true;
+}
+
+void PropLayer::visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
+                      uint32_t parentFlags) {
+    if (_scoreChanged) {
+        _scoreChanged = false;
+        Helper::setString(child(hudTags::kScoreText), std::to_string(UserGData::getInstance()->getScore()));
+    }
+    Layer::visit(renderer, parentTransform, parentFlags);
 }
 
 void PropLayer::setCannonAngle(const Vec2& point) {

@@ -15,11 +15,16 @@ public:
     bool init() override;
     // The clock, once a frame: 1/60 s less whatever the frame time.
     void update(float dt) override;
+    // Shows the score before the HUD is drawn (see AddScoreLabel).
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
+               uint32_t parentFlags) override;
 
     float getTime() const { return _time; }
     void setTime(float seconds) { _time = seconds; }
 
-    // Adds n points to the player data and shows the score.
+    // Adds n points to the player data (which saves them) and shows the
+    // score. A fall of many bubbles adds many times in one frame: the text
+    // is laid out once, when the frame draws the HUD.
     void AddScoreLabel(int n);
     // The cannon turns toward the aim and recoils on a shot.
     void setCannonAngle(const engine::Vec2& point);
@@ -43,4 +48,5 @@ private:
     float _time = 60;
     engine::Node* _root = nullptr;
     long long _shownLevel = -1;
+    bool _scoreChanged = false;
 };

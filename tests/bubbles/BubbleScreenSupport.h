@@ -60,14 +60,9 @@ inline engine::Node* hudNode(GameScene* scene, int tag) {
 
 inline std::string textOf(engine::Node* node) { return engine::ui::Helper::getString(node); }
 
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
+// A tap on a node (a button), then one frame.
 inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
-    const engine::Vec2 p = worldCentre(node);
-    h.tap(p.x, p.y);
+    h.tapNode(node);
     h.step();
 }
 
