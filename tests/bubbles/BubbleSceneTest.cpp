@@ -283,6 +283,19 @@ TEST_F(BubbleSceneTest, TheBackKeyPausesAndThePauseLayoutShowsOnlyContinueAndHom
     EXPECT_FLOAT_EQ(root->getChildByTag(look::pause::kHome)->getPosition().y, 330 + 100);
 }
 
+// --- sound ---------------------------------------------------------------------------
+
+TEST_F(BubbleSceneTest, MusicAndEffectsPlayWhateverTheSoundSettingsSay) {
+    h.settings()->setIntegerForKey("yx_isSelect", 1);  // effects off, for the games that read it
+    h.settings()->setIntegerForKey("yy_isSelect", 1);  // music off, likewise
+    start();
+    EXPECT_EQ(audio()->musicName(), look::kMusic);
+    EXPECT_TRUE(audio()->musicLoops());
+    release(h, kStraightUp);
+    h.advance(0.5f);
+    EXPECT_EQ(countOf(effects(), look::kHitSound), 1);
+}
+
 // --- the host ------------------------------------------------------------------------
 
 TEST_F(BubbleSceneTest, TheBannerShowsWhileTheSceneIsOnAndClosesWhenItGoes) {
