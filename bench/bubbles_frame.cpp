@@ -17,10 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/DrawFrames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
 #include "engine/testing/Harness.h"
 #include "games/bubbles/BubbleLayer.h"
 #include "games/bubbles/GameScene.h"
@@ -113,13 +112,7 @@ void BM_BubbleSceneDraw(benchmark::State& state) {
         state.SkipWithError("no guide");
         return;
     }
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_BubbleSceneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,6 +13,7 @@ using bubbles::BubbleBoard;
 using bubbles::BubbleCell;
 using bubbles::BubbleShot;
 using bubbles_test::cellsOf;
+using bubbles_test::filledTo;
 using bubbles_test::cellText;
 using bubbles_test::shoot;
 using engine::Vec2;
@@ -23,15 +24,6 @@ BubbleBoard layout(int n) {
     return board;
 }
 
-// Every usable cell of rows 0 … `lastRow` filled, colours cycling so that
-// no three of one colour touch.
-BubbleBoard filledTo(int lastRow) {
-    BubbleBoard board;
-    for (int r = 0; r <= lastRow; ++r)
-        for (int c = 0; c < bubbles::kColumns; ++c)
-            if (bubbles::isUsableCell(r, c)) board.set(r, c, 1 + (r * 3 + c) % 7);
-    return board;
-}
 
 // --- flight ------------------------------------------------------------------
 

@@ -28,37 +28,14 @@ namespace look = bubbles::look;
 const Vec2 kStraightUp(270, 600);
 const Vec2 kSwapTap(175, 170);
 
-BubbleBoard filledTo(int lastRow) {
-    BubbleBoard board;
-    for (int r = 0; r <= lastRow; ++r)
-        for (int c = 0; c < bubbles::kColumns; ++c)
-            if (bubbles::isUsableCell(r, c)) board.set(r, c, 1 + (r * 3 + c) % 7);
-    return board;
-}
 
-class BubbleShotTest : public ::testing::Test {
+class BubbleShotTest : public BubbleGameTest {
 protected:
-    // A game whose first waiting and loaded bubbles have these colours;
-    // every later draw gives `rest`.
-    void start(int wait, int ready, int rest = drawOf(7)) {
-        _draws = std::make_unique<ScriptedCRand>(std::vector<int>{drawOf(wait), drawOf(ready)}, rest);
-        scene = startGame(h);
-        ASSERT_NE(scene, nullptr);
-        layer = scene->getBubbleLayer();
-        hud = scene->getPropLayer();
-        audio()->clearCalls();
-    }
     void startOn(const BubbleBoard& board, int wait, int ready, int rest = drawOf(7)) {
         start(wait, ready, rest);
         layer->showBoard(board);
     }
-    // Counts of the player's props a later start reads.
-    void storeProps(int bombs, int colourBubbles) {
-        auto* store = h.settings();
-        store->setBoolForKey(keys::kBeginner, false);
-        store->setIntegerForKey(keys::kBomb, bombs);
-        store->setIntegerForKey(keys::kColorBubble, colourBubbles);
-    }
+    void storeProps(int bombs, int colourBubbles) { storeCounts(bombs, colourBubbles, 0, 0); }
     int bubbleSprites() const {
         int n = 0;
         for (engine::Node* child : layer->getChildren()) n += dynamic_cast<Bubble*>(child) != nullptr;
@@ -73,12 +50,6 @@ protected:
         for (int i = 0; i < frames && !layer->isIdle(); ++i) h.step();
         return layer->isIdle();
     }
-
-    engine::testing::Harness h;
-    std::unique_ptr<ScriptedCRand> _draws;
-    GameScene* scene = nullptr;
-    BubbleLayer* layer = nullptr;
-    PropLayer* hud = nullptr;
 };
 
 // --- flight, snap and pops -----------------------------------------------------
@@ -186,7 +157,7 @@ TEST_F(BubbleShotTest, ABombInTheCornerTakesItsOneNeighbourAndWhatHungFromIt) {
 // --- the game's end at the dead line ---------------------------------------------
 
 TEST_F(BubbleShotTest, ASnapIntoRowElevenEndsTheGameAtOnce) {
-    startOn(filledTo(10), 3, 1);
+    startOn(bubbles_test::filledTo(10), 3, 1);
     release(h, kStraightUp);
     h.step(5);
     EXPECT_TRUE(layer->isGameOver());

@@ -41,22 +41,9 @@ int countLog(const engine::testing::Harness& h, const std::string& text) {
     return n;
 }
 
-class BubbleSceneTest : public ::testing::Test {
+class BubbleSceneTest : public BubbleGameTest {
 protected:
-    void start(float settle = 1.5f) {
-        _draws = std::make_unique<ScriptedCRand>(std::vector<int>{drawOf(3), drawOf(2)}, drawOf(7));
-        scene = startGame(h, settle);
-        ASSERT_NE(scene, nullptr);
-        layer = scene->getBubbleLayer();
-        hud = scene->getPropLayer();
-        audio()->clearCalls();
-    }
-    void storeCounts(int hourglasses, int revives) {
-        auto* store = h.settings();
-        store->setBoolForKey(keys::kBeginner, false);
-        store->setIntegerForKey(keys::kHourglass, hourglasses);
-        store->setIntegerForKey(keys::kRebirth, revives);
-    }
+    void start(float settle = 1.5f) { BubbleGameTest::start(3, 2, drawOf(7), settle); }
     engine::Node* hudText(int button, int text) { return hudNode(scene, button)->getChildByTag(text); }
     engine::Node* dialogNode(engine::Node* dialog, int tag) {
         return dialog->getChildren().empty() ? nullptr : dialog->getChildren().front()->getChildByTag(tag);
@@ -72,11 +59,6 @@ protected:
         h.step();
     }
 
-    engine::testing::Harness h;
-    std::unique_ptr<ScriptedCRand> _draws;
-    GameScene* scene = nullptr;
-    BubbleLayer* layer = nullptr;
-    PropLayer* hud = nullptr;
 };
 
 // --- the clock -----------------------------------------------------------------
@@ -132,7 +114,7 @@ TEST_F(BubbleSceneTest, TheLastFiveSecondsSlideThePanelInWithFiveClockSoundsAndT
 }
 
 TEST_F(BubbleSceneTest, AnHourglassAtFortyFiveGivesSixtyNotSeventyFive) {
-    storeCounts(2, 0);
+    storeCounts(0, 0, 2, 0);
     start();
     EXPECT_EQ(textOf(hudText(hudTags::kHourglassButton, hudTags::kHourglassText)), "2");
     hud->setTime(45);
@@ -165,7 +147,7 @@ TEST_F(BubbleSceneTest, AFreshInstallShowsZeroOnEveryPropAndItsButtonsDoNothing)
 // --- time-out, revive, result ------------------------------------------------------
 
 TEST_F(BubbleSceneTest, TheTimeOutStopsAShotInFlightAndAReviveLetsItLand) {
-    storeCounts(0, 1);
+    storeCounts(0, 0, 0, 1);
     start();
     release(h, kStraightUp);
     h.step(2);

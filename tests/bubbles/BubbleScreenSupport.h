@@ -1,7 +1,10 @@
 #pragma once
 // Helpers of the bubble shooter's screen tests: the scene on the harness
 // with a scripted C library generator, its parts, and touches.
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +12,10 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Helper.h"
+#include "games/bubbles/BubbleKeys.h"
 #include "games/bubbles/BubbleLayer.h"
 #include "games/bubbles/GameScene.h"
 #include "games/bubbles/PropLayer.h"
@@ -87,5 +92,35 @@ inline int countOf(const std::vector<std::string>& names, const std::string& nam
     for (const std::string& s : names) n += s == name;
     return n;
 }
+
+// A game on the harness for one test: its scene, board layer and HUD.
+class BubbleGameTest : public ::testing::Test {
+protected:
+    // A new game whose first waiting and loaded bubbles have these colours;
+    // every later draw gives `rest`. The recorded sounds start empty.
+    void start(int wait, int ready, int rest = drawOf(7), float settle = 1.5f) {
+        _draws = std::make_unique<ScriptedCRand>(std::vector<int>{drawOf(wait), drawOf(ready)}, rest);
+        scene = startGame(h, settle);
+        ASSERT_NE(scene, nullptr);
+        layer = scene->getBubbleLayer();
+        hud = scene->getPropLayer();
+        audio()->clearCalls();
+    }
+    // Counts of the player's props and revives that the next start reads.
+    void storeCounts(int bombs, int colourBubbles, int hourglasses, int revives) {
+        auto* store = h.settings();
+        store->setBoolForKey(bubbles::keys::kBeginner, false);
+        store->setIntegerForKey(bubbles::keys::kBomb, bombs);
+        store->setIntegerForKey(bubbles::keys::kColorBubble, colourBubbles);
+        store->setIntegerForKey(bubbles::keys::kHourglass, hourglasses);
+        store->setIntegerForKey(bubbles::keys::kRebirth, revives);
+    }
+
+    engine::testing::Harness h;
+    std::unique_ptr<ScriptedCRand> _draws;
+    GameScene* scene = nullptr;
+    BubbleLayer* layer = nullptr;
+    PropLayer* hud = nullptr;
+};
 
 }  // namespace bubbles_test

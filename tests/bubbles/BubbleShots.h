@@ -45,6 +45,16 @@ inline ShotRecord shoot(bubbles::BubbleBoard& board, engine::Vec2 touch, int typ
     return record;
 }
 
+// Every usable cell of rows 0 … `lastRow` filled, the colours cycling so
+// that no three of one colour touch.
+inline bubbles::BubbleBoard filledTo(int lastRow) {
+    bubbles::BubbleBoard board;
+    for (int r = 0; r <= lastRow; ++r)
+        for (int c = 0; c < bubbles::kColumns; ++c)
+            if (bubbles::isUsableCell(r, c)) board.set(r, c, 1 + (r * 3 + c) % 7);
+    return board;
+}
+
 inline std::string cellText(bubbles::BubbleCell c) {
     return "(" + std::to_string(c.row) + "," + std::to_string(c.column) + ")";
 }

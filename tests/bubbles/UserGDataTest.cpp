@@ -146,17 +146,28 @@ TEST_F(UserGDataTest, ALaterStartReadsTheStoredCountsAndLevel) {
     EXPECT_EQ(store->getIntegerForKey(keys::kBomb), 1);
 }
 
-TEST_F(UserGDataTest, TheFirstStartOfANewDayClearsTheDailyFlagAndStoresTheDayWithTheNextSave) {
-    FixedZone zone("CST-8");
-    engine::HeadlessLoop clock(kMarchFirstUtc - 8 * 3600 + 10 * 86400 + 3600);  // day 10, 01:00
-    auto* store = h.settings();
-    store->setBoolForKey(keys::kBeginner, false);
-    store->setIntegerForKey(keys::kTime, 9);
-    store->setBoolForKey(keys::kHaveRaffle, true);
-    store->flush();
-    h.step();
-    ASSERT_FALSE(store->hasPendingWrites());
+// Later starts under UTC+8: "Time" and the daily flag stored and flushed
+// before the player data is first used.
+class UserGDataDayTest : public UserGDataTest {
+protected:
+    void storeLastStart(int day) {
+        auto* store = h.settings();
+        store->setBoolForKey(keys::kBeginner, false);
+        store->setIntegerForKey(keys::kTime, day);
+        store->setBoolForKey(keys::kHaveRaffle, true);
+        store->flush();
+        h.step();
+        ASSERT_FALSE(store->hasPendingWrites());
+    }
+    static double dayTen(int localSecond) { return kMarchFirstUtc - 8 * 3600 + 10 * 86400 + localSecond; }
 
+    FixedZone _zone{"CST-8"};
+};
+
+TEST_F(UserGDataDayTest, TheFirstStartOfANewDayClearsTheDailyFlagAndStoresTheDayWithTheNextSave) {
+    engine::HeadlessLoop clock(dayTen(3600));  // 01:00
+    storeLastStart(9);
+    auto* store = h.settings();
     UserGData* data = UserGData::getInstance();
     EXPECT_FALSE(data->getHaveRaffle());
     EXPECT_EQ(store->getIntegerForKey(keys::kTime), 10);
@@ -166,17 +177,11 @@ TEST_F(UserGDataTest, TheFirstStartOfANewDayClearsTheDailyFlagAndStoresTheDayWit
     EXPECT_FALSE(store->getBoolForKey(keys::kHaveRaffle, true));
 }
 
-TEST_F(UserGDataTest, ALaterStartOnTheSameDayKeepsTheDailyFlag) {
-    FixedZone zone("CST-8");
-    engine::HeadlessLoop clock(kMarchFirstUtc - 8 * 3600 + 10 * 86400 + 86000);  // day 10, 23:53
-    auto* store = h.settings();
-    store->setBoolForKey(keys::kBeginner, false);
-    store->setIntegerForKey(keys::kTime, 10);
-    store->setBoolForKey(keys::kHaveRaffle, true);
-    store->flush();
-    h.step();
+TEST_F(UserGDataDayTest, ALaterStartOnTheSameDayKeepsTheDailyFlag) {
+    engine::HeadlessLoop clock(dayTen(86000));  // 23:53
+    storeLastStart(10);
     EXPECT_TRUE(UserGData::getInstance()->getHaveRaffle());
-    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_FALSE(h.settings()->hasPendingWrites());
 }
 
 }  // namespace
