@@ -85,6 +85,58 @@ TEST_F(StarGameLayerTest, ARemovalScoresWithFloatingValuesAndASingleStarIsNotTak
     EXPECT_EQ(countText(labelTexts(h), "25"), 0);
 }
 
+// The screen makes the flashes and values its board's stars will need when
+// it deals the board; removals show them (on top, as new nodes would be) and
+// make none, even while the last removal's values still fly.
+TEST_F(StarGameLayerTest, RemovalsShowFlashesAndValuesMadeWithTheBoard) {
+    writeSave(h, {"RRRY", "GGGY", "BBBY"}, 1, 0);
+    StarGameLayer* game = open();
+    ASSERT_NE(game, nullptr);
+    auto labels = [&] {
+        return h.findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; }).size();
+    };
+    auto flashes = [&](bool onScreenOnly) {
+        return h.findAll([&](engine::Node* n) {
+                    auto* s = dynamic_cast<engine::Sprite*>(n);
+                    return s && s->getTexture() && s->getTexture()->getPath().find("land_logo") != std::string::npos &&
+                           (!onScreenOnly || shown(s));
+                })
+            .size();
+    };
+    const size_t made = labels();
+    EXPECT_EQ(flashes(false), 12u);
+    EXPECT_EQ(flashes(true), 0u);
+
+    tapCell(0, 0);  // the blue row
+    EXPECT_EQ(flashes(true), 3u);
+    h.advance(0.05f);
+    EXPECT_EQ(flashes(true), 0u);
+    h.advance(1.2f);
+    EXPECT_EQ(countText(labelTexts(h), "15"), 0);
+    game->addChild(engine::Node::create());  // something shown since
+
+    tapCell(0, 0);  // the green row, fallen to the bottom
+    EXPECT_EQ(flashes(true), 3u);
+    const std::vector<std::string> texts = labelTexts(h);
+    for (const char* value : {"25", "15", "5"}) EXPECT_EQ(countText(texts, value), 1) << value;
+    // Drawn last of the layer's nodes of z-order 0, the last value last.
+    engine::Node* lastOfItsOrder = nullptr;
+    for (engine::Node* child : game->getChildren()) {
+        if (child->getLocalZOrder() == 0) lastOfItsOrder = child;
+    }
+    ASSERT_NE(lastOfItsOrder, nullptr);
+    ASSERT_GT(lastOfItsOrder->getChildrenCount(), 0u);
+    auto* last = dynamic_cast<engine::Label*>(lastOfItsOrder->getChildren().back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getString(), "5");
+
+    h.advance(0.2f);
+    tapCell(0, 0);  // the red row, while the green values still fly
+    EXPECT_EQ(countText(labelTexts(h), "25"), 2);
+    EXPECT_EQ(labels(), made);
+    EXPECT_EQ(flashes(false), 12u);
+}
+
 TEST_F(StarGameLayerTest, EndBonusMessageAndWhenTheSweepStarts) {
     struct Case {
         int left;

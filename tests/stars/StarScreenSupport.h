@@ -48,11 +48,19 @@ inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
     h.step();
 }
 
+// Whether the node and every node above it are visible.
+inline bool shown(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
 // The texts of every label on screen made from a character-map picture or a
-// system font, in drawing order.
+// system font, in drawing order (hidden ones are not on screen).
 inline std::vector<std::string> labelTexts(engine::testing::Harness& h) {
     std::vector<std::string> texts;
-    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; }))
+    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n) && shown(n); }))
         texts.push_back(static_cast<engine::Label*>(node)->getString());
     return texts;
 }
