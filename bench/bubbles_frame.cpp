@@ -2,20 +2,17 @@
 //
 // BM_BubblePopAndFallFrame/rows: the frame in which a shot resolves on the
 // harness (no drawing): the loaded bubble reaches its cell and pops a group
-// of rows + 11 (row 0 and a chain down the middle, every one popped early and
-// again in the pop pass, each time with its burst armature and sound), after
-// which the bubbles that hung from row 0 fall (25 with 3 rows, 34 with 4;
-// each +5 points, and so one save of the player data with its settings flush
-// per bubble), the next bubble jumps on and both armatures play; the frame's
-// timers, actions, tree visit and the store's end of frame included. Row 0
-// empties, so the level-clear banner starts in the same frame.
+// of rows + 11 (row 0, a chain down the middle and the shot; every one pops
+// early and again in the pop pass, each time with its burst armature and
+// sound), after which the bubbles that hung from row 0 fall (25 with 3 rows,
+// 34 with 4; each +5 points, and so one save of the player data with its
+// settings flush per bubble), the next bubble jumps on and both armatures
+// play; the frame's timers, actions, tree visit and the store's end of frame
+// included. Row 0 empties, so the level-clear banner starts in the same frame.
 //
 // BM_BubbleSceneDraw: the scene with layout 0, the aiming guide and the HUD,
 // drawn by the software renderer into a 540 x 960 frame.
 #include <benchmark/benchmark.h>
-
-#include <string>
-#include <vector>
 
 #include "bench/DrawFrames.h"
 #include "engine/audio/AudioEngine.h"
