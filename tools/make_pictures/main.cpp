@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/FontCache.h"
 #include "tools/make_pictures/Manifest.h"
 #include "tools/make_pictures/PictureMaker.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
         } else {
             ++failed;
         }
+        // Sheets are drawn on autoreleased images; no frame loop drains them here.
+        engine::AutoreleasePool::getInstance()->clear();
     }
     std::printf("make_pictures: %zu pictures and %zu sprite sheets written to %s", written, sheets, outDir.c_str());
     if (manifest.skippedLines) std::printf(", %d manifest lines skipped", manifest.skippedLines);
