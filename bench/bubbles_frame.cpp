@@ -16,9 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/DrawFrames.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
