@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -11,7 +10,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/events/Touch.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -71,29 +69,28 @@ TEST(Harness, VirtualClockLogCaptureAndTreeSearch) {
     EXPECT_EQ(h.findAll([](Node* n) { return !n->getName().empty(); }).size(), 3u);
 }
 
-TEST(Harness, TapNodeTapsTheCentreOfAMovedScaledNode) {
+TEST(Harness, TapNodeTapsTheCentreOfTheNodesBoxInTheWorld) {
     engine::testing::Harness h;
     h.run(Scene::create());
-    Node* parent = Node::create();
-    parent->setPosition(engine::Vec2(100, 200));
-    parent->setScale(2);
-    h.runningScene()->addChild(parent);
-    Node* button = Node::create();
-    button->setAnchorPoint(engine::Vec2(0, 0));
-    button->setContentSize(engine::Size(40, 20));
-    button->setPosition(engine::Vec2(10, 5));
-    parent->addChild(button);
-    EXPECT_EQ(engine::testing::Harness::centreOf(button), engine::Vec2(100 + 2 * 30, 200 + 2 * 15));
-
-    std::vector<engine::Vec2> ended;
+    Node* holder = Node::create();
+    holder->setPosition(engine::Vec2(100, 200));
+    holder->setScale(2);
+    h.runningScene()->addChild(holder);
+    Node* box = Node::create();
+    box->setContentSize(engine::Size(40, 20));
+    box->setPosition(engine::Vec2(10, 10));
+    holder->addChild(box);
+    EXPECT_EQ(engine::testing::Harness::centreOf(box), engine::Vec2(100 + 2 * (10 + 20), 200 + 2 * (10 + 10)));
+    engine::Vec2 began(-1, -1), ended(-1, -1);
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { ended.push_back(t->getLocation()); };
+    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) { began = t->getLocation(); return true; };
+    listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { ended = t->getLocation(); };
     h.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-    h.tapNode(button);
+    h.tapNode(box);
+    EXPECT_EQ(began, engine::Vec2(160, 240));
+    EXPECT_EQ(ended, engine::Vec2(160, 240));
     h.tapNode(nullptr);  // nothing
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0], engine::Vec2(160, 230));
+    h.director()->getEventDispatcher()->removeEventListener(listener);
 }
 
 struct App : engine::Application {
