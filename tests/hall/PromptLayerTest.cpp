@@ -14,6 +14,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "hall/PromptLayer.h"
+#include "hall/Store.h"
 #include "tests/hall/support/HallTestSupport.h"
 
 namespace {
@@ -171,6 +172,21 @@ TEST_F(PromptLayerTest, HolderFormBlocksUntilItsCancelThenStaysAsAnEmptyLayer) {
     EXPECT_EQ(prompt->getChildrenCount(), 0u);
     h.tap(60, 60);
     EXPECT_EQ(beneathTaps, 1);
+}
+
+TEST_F(PromptLayerTest, TheOpenStoreYesLeavesTheStoreOnThePromptInPlaceOfTheHolder) {
+    PromptLayer::Spec spec = holderSpec(nullptr);
+    spec.buttons[0] = yesButton(PromptLayer::pairYes("", nullptr), PromptLayer::openStoreAction());
+    PromptLayer* prompt = show(spec);
+    ASSERT_NE(prompt, nullptr);
+    const Vec2 at = Harness::centreOf(prompt->getPanel()->getChildren().at(2));
+    h.tap(at.x, at.y);
+    h.step();
+    EXPECT_EQ(prompt->getHolder()->getParent(), nullptr);
+    ASSERT_EQ(prompt->getChildrenCount(), 1u);
+    engine::Node* store = prompt->getChildren().front();
+    EXPECT_NE(dynamic_cast<Store*>(store), nullptr);
+    EXPECT_EQ(store->getLocalZOrder(), 15);
 }
 
 TEST_F(PromptLayerTest, DirectFormRemovesItself) {
