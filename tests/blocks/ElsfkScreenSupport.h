@@ -82,28 +82,37 @@ inline std::string widgetText(engine::testing::Harness& h, const std::string& na
 
 namespace blocks_test {
 
+// The game registered and its shared values fresh, three undo props.
+inline void freshGame() {
+    registerElsfkGame();
+    ElsfkDefine::getInstance();  // made once per process: it loads the props
+    blocks::reset();
+    blocks::Elsfk_props = 3;
+}
+
+// The play screen of a mode (0 endless, 3 task) on a level, run on the
+// harness.
+inline ElsfkGamesScence* openPlay(engine::testing::Harness& h, int mode, int level = 1) {
+    blocks::selectGameType = mode;
+    h.settings()->setIntegerForKey(blocks::keys::kAtPresentLevel, level);
+    h.run(ElsfkGamesScence::scene());
+    h.step();
+    return playScreen(h);
+}
+
 // A fresh play screen on the harness: the shared flags cleared, the undo
 // props as given, the mode (0 endless, 3 task) and the level stored.
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerElsfkGame();
-        ElsfkDefine::getInstance();  // made once per process: it loads the props
-        blocks::reset();
+        freshGame();
         blocks::selectGameType = 0;
-        blocks::Elsfk_props = 3;
     }
     void TearDown() override {
         blocks::reset();
         blocks::selectGameType = 0;
     }
-    ElsfkGamesScence* open(int mode, int level = 1) {
-        blocks::selectGameType = mode;
-        h.settings()->setIntegerForKey(blocks::keys::kAtPresentLevel, level);
-        h.run(ElsfkGamesScence::scene());
-        h.step();
-        return playScreen(h);
-    }
+    ElsfkGamesScence* open(int mode, int level = 1) { return openPlay(h, mode, level); }
     const blocks::Well& well() { return playScreen(h)->getWell()->well(); }
     int pieceRow() {
         const auto& piece = well().piece();

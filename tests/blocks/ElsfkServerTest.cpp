@@ -31,23 +31,14 @@ class ElsfkServerTest : public nettest::NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        registerElsfkGame();
-        ElsfkDefine::getInstance();  // made once per process: it loads the props
-        blocks::reset();
-        blocks::Elsfk_props = 3;
+        blocks_test::freshGame();
     }
     void TearDown() override {
         blocks::reset();
         blocks::selectGameType = 0;
         NetFixture::TearDown();
     }
-    ElsfkGamesScence* open(int mode) {
-        blocks::selectGameType = mode;
-        h().settings()->setIntegerForKey(blocks::keys::kAtPresentLevel, 1);
-        h().run(ElsfkGamesScence::scene());
-        h().step();
-        return blocks_test::playScreen(h());
-    }
+    ElsfkGamesScence* open(int mode) { return blocks_test::openPlay(h(), mode); }
     // The frames the peer received, once at least one came.
     std::vector<std::string> framesFrom(Peer& peer) {
         waitFor([&] { return !peer.frames().empty(); }, [&] { peer.pump(); });

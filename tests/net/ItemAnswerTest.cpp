@@ -13,21 +13,9 @@
 #include "engine/testing/Harness.h"
 #include "net/ItemAnswer.h"
 #include "net/PokerInputPackage.h"
-#include "net/codec/DataXCmd.h"
-#include "net/codec/XLDataX.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
-
-engine::RefPtr<PokerInputPackage> package(const char* command, const std::vector<std::pair<std::uint16_t, int>>& ints) {
-    auto body = std::make_unique<XLDataX>();
-    for (const auto& kv : ints) body->PutInt(kv.first, kv.second);
-    DataXCmd cmd(command, 0, 0);
-    cmd.set_datax(std::move(body));
-    engine::RefPtr<PokerInputPackage> p(PokerInputPackage::create());
-    p->release();  // the holder keeps the one reference
-    p->cmd.take_from(cmd);
-    return p;
-}
 
 struct Case {
     const char* name;
@@ -42,7 +30,7 @@ class ReadItemAnswer : public ::testing::TestWithParam<Case> {};
 TEST_P(ReadItemAnswer, ReadsTheCountAndItemOrRefuses) {
     const Case& c = GetParam();
     engine::testing::Harness h;
-    engine::RefPtr<PokerInputPackage> p = package(c.command, c.ints);
+    engine::RefPtr<PokerInputPackage> p = testsupport::packageOf(c.command, c.ints);
     const std::optional<ItemAnswer> quiet = readItemAnswer(p.get());
     const std::optional<ItemAnswer> told = readItemAnswer(p.get(), "Reader");
     ASSERT_EQ(quiet.has_value(), c.answer.has_value());

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"
 #include "net/ItemAnswer.h"
 #include "net/PokerInputPackage.h"
@@ -15,18 +16,24 @@
 
 namespace testsupport {
 
-// Posts `event` with a package of the command `command` whose body holds
-// `ints`, put in that order.
-inline void postPackage(const char* event, const char* command,
-                        const std::vector<std::pair<std::uint16_t, int>>& ints) {
+// A package of the command `command` whose body holds `ints`, put in that
+// order, as the connection makes one of a frame it read.
+inline engine::RefPtr<PokerInputPackage> packageOf(const char* command,
+                                                   const std::vector<std::pair<std::uint16_t, int>>& ints) {
     auto body = std::make_unique<XLDataX>();
     for (const auto& kv : ints) body->PutInt(kv.first, kv.second);
     DataXCmd cmd(command, 0, 0);
     cmd.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
+    engine::RefPtr<PokerInputPackage> package(PokerInputPackage::create());
+    package->release();  // created with one reference, which the holder now keeps
     package->cmd.take_from(cmd);
-    engine::NotificationCenter::getInstance()->postNotification(event, package);
-    package->release();
+    return package;
+}
+
+// Posts `event` with a package of `command` whose body holds `ints`.
+inline void postPackage(const char* event, const char* command,
+                        const std::vector<std::pair<std::uint16_t, int>>& ints) {
+    engine::NotificationCenter::getInstance()->postNotification(event, packageOf(command, ints).get());
 }
 
 // The body of an item answer: the new count, then the item.
