@@ -1,5 +1,6 @@
 #include "net/ItemAnswer.h"
 
+#include "engine/base/Log.h"
 #include "net/PokerInputPackage.h"
 
 std::optional<ItemAnswer> readItemAnswer(engine::Ref* object) {
@@ -9,5 +10,12 @@ std::optional<ItemAnswer> readItemAnswer(engine::Ref* object) {
     ItemAnswer answer;
     if (!body || !body->GetInt(kItemAnswerCountKey, answer.count) || !body->GetInt(kItemAnswerItemKey, answer.item))
         return std::nullopt;
+    return answer;
+}
+
+std::optional<ItemAnswer> readItemAnswer(engine::Ref* object, const char* reader) {
+    std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (!answer && PokerInputPackage::from(object, "n75"))
+        engine::log("%s: n75 without a count or an item; ignored", reader);
     return answer;
 }

@@ -22,3 +22,6 @@ constexpr std::uint16_t kItemAnswerItemKey = 0xFDB2;
 // The answer in an event's object: nothing when the object is not a package
 // of the command "n75" or its body lacks either key.
 std::optional<ItemAnswer> readItemAnswer(engine::Ref* object);
+// The same; an "n75" whose body lacks a key is also logged, as
+// "<reader>: n75 without a count or an item; ignored".
+std::optional<ItemAnswer> readItemAnswer(engine::Ref* object, const char* reader);

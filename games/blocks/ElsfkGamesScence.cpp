@@ -574,11 +574,8 @@ void ElsfkGamesScence::onExit() {
 }
 
 void ElsfkGamesScence::onReceiveGamePropNameAndId(engine::Ref* object) {
-    const std::optional<ItemAnswer> answer = readItemAnswer(object);
-    if (!answer) {
-        if (PokerInputPackage::from(object, "n75")) engine::log("ElsfkGamesScence: n75 without a count or an item; ignored");
-        return;
-    }
+    const std::optional<ItemAnswer> answer = readItemAnswer(object, "ElsfkGamesScence");
+    if (!answer) return;
     const int item = answer->item;
     const int count = answer->count;
     engine::log("itemId:%d,itemNum %d", item, count);

@@ -3,7 +3,6 @@
 #include "engine/base/Create.h"
 #include "games/matching/MatchingGame.h"
 #include "games/matching/TileLook.h"
-#include "hall/Store.h"
 #include "net/SocketSend.h"
 
 namespace matching {
@@ -27,11 +26,7 @@ BuyJewelLayer* BuyJewelLayer::create() { return engine::createWithInit<BuyJewelL
 bool BuyJewelLayer::init() {
     PromptLayer::Spec spec = withBackdrop(Form::Holder, "jewel_logo.png");
     spec.text = "是否前往商城购买钻石?";
-    spec.buttons = {PromptLayer::pairYes(kArt,
-                                         [](PromptLayer* p) {
-                                             if (Store* store = Store::create()) p->addChild(store, 15);
-                                             p->close();
-                                         }),
+    spec.buttons = {PromptLayer::pairYes(kArt, PromptLayer::openStoreAction()),
                     PromptLayer::pairCancel(kArt, PromptLayer::closeAction())};
     return initWithSpec(spec);
 }

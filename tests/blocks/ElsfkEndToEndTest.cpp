@@ -18,16 +18,7 @@ using namespace blocks_test;
 
 enum Kind { O = 0, I = 2 };
 
-template <typename T>
-T* frontLayer(engine::testing::Harness& h) {
-    engine::Scene* scene = h.runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-}
-
-bool tapNamed(engine::testing::Harness& h, engine::Node* root, const char* name) { return tapIn(h, root, name); }
+using testsupport::frontOf;
 
 using ElsfkEndToEnd = ScreenFixture;
 
@@ -36,10 +27,10 @@ TEST_F(ElsfkEndToEnd, TheHallsPanelIntoAnEndlessGameAClearingLockThePauseAndBack
     h.run(HallScene::createScene());
     h.step();
     engine::Scene* hall = h.runningScene();
-    ASSERT_TRUE(tapNamed(h, hall, "Button_4"));
+    ASSERT_TRUE(tapWidget(h, hall, "Button_4"));
     ASSERT_NE(hall->getChildByName("FangKuai"), nullptr);
     blocks::selectGameType = 5;  // the panel's button sets the endless mode
-    ASSERT_TRUE(tapNamed(h, hall->getChildByName("FangKuai"), "Button_1"));
+    ASSERT_TRUE(tapWidget(h, hall->getChildByName("FangKuai"), "Button_1"));
     h.step(2);
     ElsfkGamesScence* game = playScreen(h);
     ASSERT_NE(game, nullptr);
@@ -57,7 +48,7 @@ TEST_F(ElsfkEndToEnd, TheHallsPanelIntoAnEndlessGameAClearingLockThePauseAndBack
     ASSERT_TRUE(tapWidget(h, "stop"));
     engine::ui::Widget* pause = dialogWith(h, "rect");
     ASSERT_NE(pause, nullptr);
-    ASSERT_TRUE(tapIn(h, pause, "back"));
+    ASSERT_TRUE(tapWidget(h, pause, "back"));
     h.step(2);
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
     h.reloadSettings();
@@ -71,18 +62,17 @@ TEST_F(ElsfkEndToEnd, TheMapLevelOneWonThroughTheButtonsAndMaxLevelTwo) {
     h.run(HallScene::createScene());
     h.step();
     engine::Scene* hall = h.runningScene();
-    ASSERT_TRUE(tapNamed(h, hall, "Button_4"));
-    ASSERT_TRUE(tapNamed(h, hall->getChildByName("FangKuai"), "Button_2"));
+    ASSERT_TRUE(tapWidget(h, hall, "Button_4"));
+    ASSERT_TRUE(tapWidget(h, hall->getChildByName("FangKuai"), "Button_2"));
     h.advance(1.2f);
-    ElsfkLevel* map = frontLayer<ElsfkLevel>(h);
+    ElsfkLevel* map = frontOf<ElsfkLevel>(h);
     ASSERT_NE(map, nullptr);
     engine::ui::Button* one = map->getMap()->getLevelButton(1);
     ASSERT_NE(one, nullptr);
-    const engine::Vec2 at = worldCentre(one);
-    h.tap(at.x, at.y);
+    h.tapNode(one);
     h.step(2);
     ASSERT_NE(map->getTaskDialog(), nullptr);
-    ASSERT_TRUE(tapIn(h, map->getTaskDialog(), "startGame"));
+    ASSERT_TRUE(tapWidget(h, map->getTaskDialog(), "startGame"));
     h.step(2);
     ElsfkGamesScence* game = playScreen(h);
     ASSERT_NE(game, nullptr);
@@ -111,9 +101,9 @@ TEST_F(ElsfkEndToEnd, TheMapLevelOneWonThroughTheButtonsAndMaxLevelTwo) {
     engine::ui::Widget* won = dialogWith(h, "start1");
     ASSERT_NE(won, nullptr);
     EXPECT_EQ(h.settings()->getIntegerForKey(blocks::keys::kMaxLevel), 2);
-    ASSERT_TRUE(tapIn(h, won, "backHall"));
+    ASSERT_TRUE(tapWidget(h, won, "backHall"));
     h.advance(1.2f);
-    map = frontLayer<ElsfkLevel>(h);
+    map = frontOf<ElsfkLevel>(h);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getCurrentLevel(), 2);
     EXPECT_NE(map->getMap()->getChildByTag(LevelMap::kPointerTag), nullptr);

@@ -4,7 +4,6 @@
 // a game and the ways out.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,19 +11,17 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
-#include "engine/events/NotificationCenter.h"
 #include "games/blocks/ElsfkLook.h"
 #include "games/blocks/ElsfkPrompts.h"
 #include "games/blocks/ElsfkTetromino.h"
 #include "hall/HallScene.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
 #include "tests/blocks/ElsfkScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
 using namespace blocks_test;
-using engine::EventKeyboard;
+using testsupport::postPackage;
 
 enum Kind { O = 0, T = 1, I = 2 };
 
@@ -32,17 +29,6 @@ float timeScale() { return engine::Director::getInstance()->getScheduler()->getT
 bool backStepListened() {
     return engine::Director::getInstance()->getEventDispatcher()->hasEventListener(
         engine::EventListenerCustom::listenerIDFor(ElsfkBackgroundBoard::kBackStepEvent));
-}
-
-void post(const char* event, const char* command, std::vector<std::pair<std::uint16_t, int>> ints) {
-    auto body = std::make_unique<XLDataX>();
-    for (auto& kv : ints) body->PutInt(kv.first, kv.second);
-    DataXCmd cmd(command, 0, 0);
-    cmd.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(cmd);
-    engine::NotificationCenter::getInstance()->postNotification(event, package);
-    package->release();
 }
 
 using ElsfkGamesScenceTest = ScreenFixture;
@@ -70,7 +56,7 @@ TEST_F(ElsfkGamesScenceTest, DownFallsEveryFrameUntilReleasedAndACancelKeepsTheF
     ASSERT_NE(game, nullptr);
     engine::ui::Widget* down = findWidget(h, "down");
     ASSERT_NE(down, nullptr);
-    const engine::Vec2 p = worldCentre(down);
+    const engine::Vec2 p = h.centreOf(down);
     h.touchDown(p.x, p.y);
     EXPECT_FLOAT_EQ(game->getWell()->getInterval(), blocks::look::kFastInterval);
     EXPECT_TRUE(blocks::isLongTounch);
@@ -99,7 +85,7 @@ TEST_F(ElsfkGamesScenceTest, ASideButtonRepeatsAfterAHoldAndSpeedsTheGameUntilRe
     ElsfkGamesScence* game = open(0);
     ASSERT_NE(game, nullptr);
     engine::ui::Widget* left = findWidget(h, "left");
-    const engine::Vec2 p = worldCentre(left);
+    const engine::Vec2 p = h.centreOf(left);
     h.touchDown(p.x, p.y);
     EXPECT_EQ(pieceColumn(), 1);  // one move at once
     h.advance(0.12f);
@@ -117,7 +103,7 @@ TEST_F(ElsfkGamesScenceTest, ASideButtonRepeatsAfterAHoldAndSpeedsTheGameUntilRe
 
     // "right" leaves isLongTounch set when it is released.
     engine::ui::Widget* right = findWidget(h, "right");
-    const engine::Vec2 q = worldCentre(right);
+    const engine::Vec2 q = h.centreOf(right);
     h.tap(q.x, q.y);
     h.step();
     EXPECT_EQ(pieceColumn(), column - 1);
@@ -218,7 +204,7 @@ TEST_F(ElsfkGamesScenceTest, TheUndoPropTakesBackALockThatClearedNothing) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getLocalZOrder(), ElsfkGamesScence::kUndoZ);
     EXPECT_TRUE(game->getWell()->isHeld());
-    ASSERT_TRUE(tapIn(h, dialog, "queding"));
+    ASSERT_TRUE(tapWidget(h, dialog, "queding"));
     EXPECT_EQ(dialogWith(h, "queding"), nullptr);
     EXPECT_EQ(well().rows(), blocks::Rows{});
     EXPECT_EQ(blocks::Elsfk_props, 2);
@@ -232,7 +218,7 @@ TEST_F(ElsfkGamesScenceTest, TheUndoPropTakesBackALockThatClearedNothing) {
     dropPiece();
     ASSERT_TRUE(undo->isBright());
     ASSERT_TRUE(tapWidget(h, "back"));
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "no"), "no"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "no"), "no"));
     EXPECT_FALSE(game->getWell()->isHeld());
     EXPECT_EQ(blocks::Elsfk_props, 2);
 }
@@ -280,7 +266,7 @@ TEST_F(ElsfkGamesScenceTest, TheEndlessResultButtons) {
     game->onGameOver();
     h.step();
     // "rect": a new game in place, one "backStepL" listener.
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "now_pint"), "rect"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "now_pint"), "rect"));
     game = playScreen(h);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->isGameOver());
@@ -289,7 +275,7 @@ TEST_F(ElsfkGamesScenceTest, TheEndlessResultButtons) {
     // "next": level 1 stored, a new endless screen.
     game->onGameOver();
     h.step();
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "now_pint"), "next"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "now_pint"), "next"));
     h.step(2);
     EXPECT_EQ(h.settings()->getIntegerForKey(blocks::keys::kAtPresentLevel), 1);
     ASSERT_NE(playScreen(h), nullptr);
@@ -297,7 +283,7 @@ TEST_F(ElsfkGamesScenceTest, TheEndlessResultButtons) {
     // "back": the hall, the listener gone with the screen.
     playScreen(h)->onGameOver();
     h.step();
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "now_pint"), "back"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "now_pint"), "back"));
     h.step(2);
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
     EXPECT_FALSE(backStepListened());
@@ -325,9 +311,8 @@ TEST_F(ElsfkGamesScenceTest, OneEndPerGameAndNothingResumesTheWellAfterIt) {
     game->onDownTouch(engine::ui::Widget::TouchEventType::BEGAN);
     game->onDownTouch(engine::ui::Widget::TouchEventType::ENDED);
     game->back();
-    h.keyRelease(EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
-    post("n75", "n75", {{0xFD49, 5}, {0xFDB2, 2}});
+    testsupport::backKey(h);
+    postPackage("n75", "n75", {{0xFD49, 5}, {0xFDB2, 2}});
     game->continueDrop();
     h.advance(2.5f);
     EXPECT_TRUE(game->getWell()->isHeld());
@@ -352,12 +337,11 @@ TEST_F(ElsfkGamesScenceTest, APauseDialogHoldsTheWellAndEveryResumeWaitsForTheOt
     EXPECT_FALSE(game->getHolds().holds(blocks::WellHolds::kNotice));
     EXPECT_TRUE(game->getWell()->isHeld());
     // The back key stacks a second pause dialog over the first.
-    h.keyRelease(EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    testsupport::backKey(h);
     EXPECT_EQ(game->getHolds().count(blocks::WellHolds::kPause), 2);
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "rect"), "no"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "rect"), "no"));
     EXPECT_TRUE(game->getWell()->isHeld());
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "rect"), "no"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "rect"), "no"));
     EXPECT_FALSE(game->getWell()->isHeld());
     const int row = pieceRow();
     h.advance(1.1f);
@@ -382,7 +366,7 @@ TEST_F(ElsfkGamesScenceTest, TheTimeScaleIsOneAgainOnEveryDialogEndAndWayOut) {
         SCOPED_TRACE(c.what);
         ElsfkGamesScence* game = open(0);
         ASSERT_NE(game, nullptr);
-        const engine::Vec2 p = worldCentre(findWidget(h, "left"));
+        const engine::Vec2 p = h.centreOf(findWidget(h, "left"));
         h.touchDown(p.x, p.y);
         h.advance(0.35f);
         ASSERT_GT(timeScale(), 1.5f);
@@ -403,13 +387,13 @@ TEST_F(ElsfkGamesScenceTest, TheServersAnswersToAnUndoPurchase) {
     ASSERT_NE(game, nullptr);
     dropPiece();
     ASSERT_TRUE(tapWidget(h, "back"));
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "queding"), "queding"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "queding"), "queding"));
     EXPECT_EQ(dialogWith(h, "queding"), nullptr);
     EXPECT_TRUE(game->getWell()->isHeld());  // until the answer
     EXPECT_NE(well().rows()[0], 0);          // nothing undone
 
     // Not enough jewels: the buy-jewels prompt; the game stays held.
-    post("n76", "n76", {{0xFDB2, 2}});
+    postPackage("n76", "n76", {{0xFDB2, 2}});
     h.step();
     ElsfkBuyJewelLayer* prompt = nullptr;
     for (engine::Node* child : game->getChildren())
@@ -419,12 +403,12 @@ TEST_F(ElsfkGamesScenceTest, TheServersAnswersToAnUndoPurchase) {
     EXPECT_TRUE(game->getWell()->isHeld());
 
     // Ignored: another command, a missing key, another item.
-    post("n75", "n74", {{0xFD49, 9}, {0xFDB2, 2}});
-    post("n75", "n75", {{0xFDB2, 2}});
+    postPackage("n75", "n74", {{0xFD49, 9}, {0xFDB2, 2}});
+    postPackage("n75", "n75", {{0xFDB2, 2}});
     EXPECT_EQ(blocks::Elsfk_props, 0);
     EXPECT_TRUE(game->getWell()->isHeld());
 
-    post("n75", "n75", {{0xFD49, 5}, {0xFDB2, 2}});
+    postPackage("n75", "n75", {{0xFD49, 5}, {0xFDB2, 2}});
     EXPECT_EQ(blocks::Elsfk_props, 5);
     EXPECT_EQ(widgetText(h, "backStepNum"), "5");
     EXPECT_FALSE(game->getWell()->isHeld());
@@ -438,11 +422,11 @@ TEST_F(ElsfkGamesScenceTest, APurchaseWithoutAnAnswerIsLeftThroughThePause) {
     ElsfkGamesScence* game = open(0);
     dropPiece();
     ASSERT_TRUE(tapWidget(h, "back"));
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "queding"), "queding"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "queding"), "queding"));
     h.advance(2);
     EXPECT_TRUE(game->getWell()->isHeld());
     ASSERT_TRUE(tapWidget(h, "stop"));
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "rect"), "no"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "rect"), "no"));
     EXPECT_FALSE(game->getWell()->isHeld());
 }
 
@@ -464,7 +448,7 @@ TEST_F(ElsfkGamesScenceTest, ThePauseDialogsRestartAndQuit) {
     ASSERT_TRUE(tapWidget(h, "stop"));
     engine::ui::Widget* pause = dialogWith(h, "rect");
     ASSERT_NE(pause, nullptr);
-    ASSERT_TRUE(tapIn(h, pause, "rect"));
+    ASSERT_TRUE(tapWidget(h, pause, "rect"));
     game = playScreen(h);
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(widgetText(h, "NowP"), "0");
@@ -474,7 +458,7 @@ TEST_F(ElsfkGamesScenceTest, ThePauseDialogsRestartAndQuit) {
     game->onAddScore(4);
     game->onAddScore(4);
     ASSERT_TRUE(tapWidget(h, "stop"));
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "rect"), "back"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "rect"), "back"));
     h.step(2);
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
     EXPECT_FALSE(backStepListened());

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the blocks screen tests: the play screen opened in a mode on
-// the harness, with its piece kinds scripted through the C generator, and
-// taps and touches on its widgets.
+// the harness, with its piece kinds scripted through the C generator, its
+// widgets and dialogs found by name, and taps on them (the shared ones of
+// tests/support, and one on a name anywhere on screen).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "games/blocks/ElsfkGame.h"
 #include "games/blocks/ElsfkGamesScence.h"
 #include "games/blocks/ElsfkKeys.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace blocks_test {
 
@@ -37,10 +39,8 @@ private:
     size_t _next = 0;
 };
 
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
+using testsupport::tapNode;
+using testsupport::tapWidget;
 
 // The first widget of that name anywhere on screen.
 inline engine::ui::Widget* findWidget(engine::testing::Harness& h, const std::string& name) {
@@ -50,33 +50,22 @@ inline engine::ui::Widget* findWidget(engine::testing::Harness& h, const std::st
     return nullptr;
 }
 
+// Taps the first widget of that name anywhere on screen, then one frame
+// (inside a dialog: tapWidget(h, dialog, name)).
 inline bool tapWidget(engine::testing::Harness& h, const std::string& name) {
     engine::ui::Widget* w = findWidget(h, name);
     if (!w) return false;
-    const engine::Vec2 p = worldCentre(w);
-    h.tap(p.x, p.y);
-    h.step();
+    tapNode(h, w);
     return true;
 }
 
-// Taps the widget of that name inside `root` (a dialog).
-inline bool tapIn(engine::testing::Harness& h, engine::Node* root, const std::string& name) {
-    engine::ui::Widget* w = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!w) return false;
-    const engine::Vec2 p = worldCentre(w);
-    h.tap(p.x, p.y);
-    h.step();
-    return true;
-}
+// The play screen of the running scene.
+inline ElsfkGamesScence* playScreen(engine::testing::Harness& h) { return testsupport::frontOf<ElsfkGamesScence>(h); }
 
 // The dialog (a layout root on the play screen) holding a widget of that
 // name, or null.
 inline engine::ui::Widget* dialogWith(engine::testing::Harness& h, const std::string& name) {
-    ElsfkGamesScence* screen = nullptr;
-    if (engine::Scene* scene = h.runningScene()) {
-        for (engine::Node* child : scene->getChildren())
-            if (auto* s = dynamic_cast<ElsfkGamesScence*>(child)) screen = s;
-    }
+    ElsfkGamesScence* screen = playScreen(h);
     if (!screen) return nullptr;
     for (engine::Node* child : screen->getChildren()) {
         auto* w = dynamic_cast<engine::ui::Widget*>(child);
@@ -89,41 +78,41 @@ inline std::string widgetText(engine::testing::Harness& h, const std::string& na
     return engine::ui::Helper::getString(findWidget(h, name));
 }
 
-// The play screen of the running scene.
-inline ElsfkGamesScence* playScreen(engine::testing::Harness& h) {
-    engine::Scene* scene = h.runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* screen = dynamic_cast<ElsfkGamesScence*>(child)) return screen;
-    return nullptr;
-}
-
 }  // namespace blocks_test
 
 namespace blocks_test {
+
+// The game registered and its shared values fresh, three undo props.
+inline void freshGame() {
+    registerElsfkGame();
+    ElsfkDefine::getInstance();  // made once per process: it loads the props
+    blocks::reset();
+    blocks::Elsfk_props = 3;
+}
+
+// The play screen of a mode (0 endless, 3 task) on a level, run on the
+// harness.
+inline ElsfkGamesScence* openPlay(engine::testing::Harness& h, int mode, int level = 1) {
+    blocks::selectGameType = mode;
+    h.settings()->setIntegerForKey(blocks::keys::kAtPresentLevel, level);
+    h.run(ElsfkGamesScence::scene());
+    h.step();
+    return playScreen(h);
+}
 
 // A fresh play screen on the harness: the shared flags cleared, the undo
 // props as given, the mode (0 endless, 3 task) and the level stored.
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerElsfkGame();
-        ElsfkDefine::getInstance();  // made once per process: it loads the props
-        blocks::reset();
+        freshGame();
         blocks::selectGameType = 0;
-        blocks::Elsfk_props = 3;
     }
     void TearDown() override {
         blocks::reset();
         blocks::selectGameType = 0;
     }
-    ElsfkGamesScence* open(int mode, int level = 1) {
-        blocks::selectGameType = mode;
-        h.settings()->setIntegerForKey(blocks::keys::kAtPresentLevel, level);
-        h.run(ElsfkGamesScence::scene());
-        h.step();
-        return playScreen(h);
-    }
+    ElsfkGamesScence* open(int mode, int level = 1) { return openPlay(h, mode, level); }
     const blocks::Well& well() { return playScreen(h)->getWell()->well(); }
     int pieceRow() {
         const auto& piece = well().piece();
@@ -144,7 +133,7 @@ protected:
         const int before = spawns();
         engine::ui::Widget* down = findWidget(h, "down");
         ASSERT_NE(down, nullptr);
-        const engine::Vec2 p = worldCentre(down);
+        const engine::Vec2 p = h.centreOf(down);
         h.touchDown(p.x, p.y);
         for (int i = 0; i < 300 && spawns() == before; ++i) h.step();
         h.touchUp(p.x, p.y);

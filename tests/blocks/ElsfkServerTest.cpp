@@ -4,7 +4,6 @@
 // the count and lets the game fall again.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,9 @@
 #include "games/blocks/ElsfkGame.h"
 #include "games/blocks/ElsfkGamesScence.h"
 #include "games/blocks/ElsfkKeys.h"
-#include "net/codec/XLDataX.h"
 #include "tests/blocks/ElsfkScreenSupport.h"
 #include "tests/net/support/NetFixture.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
@@ -27,29 +26,19 @@ using nettest::waitFor;
 
 constexpr std::uint16_t kScoreKey = 0xFDF9;
 constexpr std::uint16_t kItemKey = 0xFDB2;
-constexpr std::uint16_t kCountKey = 0xFD49;
 
 class ElsfkServerTest : public nettest::NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        registerElsfkGame();
-        ElsfkDefine::getInstance();  // made once per process: it loads the props
-        blocks::reset();
-        blocks::Elsfk_props = 3;
+        blocks_test::freshGame();
     }
     void TearDown() override {
         blocks::reset();
         blocks::selectGameType = 0;
         NetFixture::TearDown();
     }
-    ElsfkGamesScence* open(int mode) {
-        blocks::selectGameType = mode;
-        h().settings()->setIntegerForKey(blocks::keys::kAtPresentLevel, 1);
-        h().run(ElsfkGamesScence::scene());
-        h().step();
-        return blocks_test::playScreen(h());
-    }
+    ElsfkGamesScence* open(int mode) { return blocks_test::openPlay(h(), mode); }
     // The frames the peer received, once at least one came.
     std::vector<std::string> framesFrom(Peer& peer) {
         waitFor([&] { return !peer.frames().empty(); }, [&] { peer.pump(); });
@@ -103,15 +92,12 @@ TEST_F(ElsfkServerTest, AnUndoWithoutPropsBuysItemTwoAndTheAnswerResumes) {
     h().step();
     engine::ui::Widget* dialog = blocks_test::dialogWith(h(), "queding");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(blocks_test::tapIn(h(), dialog, "queding"));
+    ASSERT_TRUE(blocks_test::tapWidget(h(), dialog, "queding"));
     ASSERT_EQ(framesFrom(peer), std::vector<std::string>{"c82"});
     EXPECT_EQ(intOf(peer, 0, kItemKey), 2);
     EXPECT_TRUE(game->getWell()->isHeld());
 
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(kCountKey, 5);
-    body->PutInt(kItemKey, 2);
-    peer.send(nettest::frameBytes("n75", std::move(body)));
+    peer.send(nettest::frameBytes("n75", testsupport::itemAnswerBody(2, 5)));
     ASSERT_TRUE(stepUntil(peer, [&] { return blocks::Elsfk_props == 5; }));
     EXPECT_EQ(engine::ui::Helper::getString(game->widget("backStepNum")), "5");
     EXPECT_FALSE(game->getWell()->isHeld());
@@ -127,14 +113,11 @@ TEST_F(ElsfkServerTest, AnOfferOfStepsBuysItemOne) {
     engine::ui::Widget* offer = blocks_test::dialogWith(h(), "bugJewel5");
     ASSERT_NE(offer, nullptr);
     peer.clearFrames();
-    ASSERT_TRUE(blocks_test::tapIn(h(), offer, "bugJewel5"));
+    ASSERT_TRUE(blocks_test::tapWidget(h(), offer, "bugJewel5"));
     ASSERT_EQ(framesFrom(peer), std::vector<std::string>{"c82"});
     EXPECT_EQ(intOf(peer, 0, kItemKey), 1);
 
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(kCountKey, 1);
-    body->PutInt(kItemKey, 1);
-    peer.send(nettest::frameBytes("n75", std::move(body)));
+    peer.send(nettest::frameBytes("n75", testsupport::itemAnswerBody(1, 1)));
     ASSERT_TRUE(stepUntil(peer, [&] { return !game->getWell()->isHeld(); }));
     EXPECT_EQ(engine::ui::Helper::getString(game->widget("stepNum")), "4");
 }

@@ -3,36 +3,22 @@
 // screens, "max_level", and the stored level kept within the table.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/ui/LoadingBar.h"
 #include "games/blocks/ElsfkLevel.h"
 #include "games/blocks/ElsfkLevelData.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
 #include "tests/blocks/ElsfkScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
 using namespace blocks_test;
 using engine::ui::Helper;
-
-void postN75(int item, int count) {
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFD49, count);
-    body->PutInt(0xFDB2, item);
-    DataXCmd cmd("n75", 0, 0);
-    cmd.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(cmd);
-    engine::NotificationCenter::getInstance()->postNotification("n75", package);
-    package->release();
-}
+using testsupport::postItemAnswer;
 
 std::string textIn(engine::Node* root, const char* name) { return Helper::getString(Helper::seekWidgetByName(root, name)); }
 bool shownIn(engine::Node* root, const char* name) {
@@ -105,15 +91,15 @@ TEST_F(ElsfkTaskTest, LevelOnesTwelfthPieceOpensAnOfferTwoOffersThenTheEnd) {
     EXPECT_EQ(textIn(offer, "levels"), "1");
     EXPECT_TRUE(game->getWell()->isHeld());
 
-    ASSERT_TRUE(tapIn(h, offer, "bugJewel5"));
+    ASSERT_TRUE(tapWidget(h, offer, "bugJewel5"));
     EXPECT_EQ(dialogWith(h, "bugJewel5"), nullptr);
     EXPECT_TRUE(game->getWell()->isHeld());  // until the server's answer
-    postN75(2, 4);                            // another prop's answer adds no steps
+    postItemAnswer("n75", 2, 4);                            // another prop's answer adds no steps
     EXPECT_EQ(widgetText(h, "stepNum"), "-1");
-    postN75(1, 5);
+    postItemAnswer("n75", 1, 5);
     EXPECT_EQ(widgetText(h, "stepNum"), "4");
     EXPECT_FALSE(game->getWell()->isHeld());
-    postN75(1, 5);  // an answer nobody asked for adds nothing
+    postItemAnswer("n75", 1, 5);  // an answer nobody asked for adds nothing
     EXPECT_EQ(widgetText(h, "stepNum"), "4");
 
     spawn(5);
@@ -121,7 +107,7 @@ TEST_F(ElsfkTaskTest, LevelOnesTwelfthPieceOpensAnOfferTwoOffersThenTheEnd) {
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(shownIn(offer, "bugJewel5"));
     EXPECT_TRUE(shownIn(offer, "bugJewel10"));
-    ASSERT_TRUE(tapIn(h, offer, "back"));
+    ASSERT_TRUE(tapWidget(h, offer, "back"));
     EXPECT_TRUE(game->isGameOver());
     engine::ui::Widget* failed = dialogWith(h, "backHall");
     ASSERT_NE(failed, nullptr);
@@ -137,8 +123,8 @@ TEST_F(ElsfkTaskTest, AfterTwoOffersRunningOutEndsTheGameWithoutAThird) {
         spawn(offer == 0 ? 11 : 5);
         engine::ui::Widget* dialog = dialogWith(h, offer == 0 ? "bugJewel5" : "bugJewel10");
         ASSERT_NE(dialog, nullptr) << offer;
-        ASSERT_TRUE(tapIn(h, dialog, offer == 0 ? "bugJewel5" : "bugJewel10"));
-        postN75(1, 5);
+        ASSERT_TRUE(tapWidget(h, dialog, offer == 0 ? "bugJewel5" : "bugJewel10"));
+        postItemAnswer("n75", 1, 5);
     }
     spawn(5);
     EXPECT_EQ(dialogWith(h, "bugJewel5"), nullptr);
@@ -212,7 +198,7 @@ TEST_F(ElsfkTaskTest, EverySuccessRaisesMaxLevelReplaysToo) {
     h.step();
     ASSERT_NE(dialogWith(h, "start1"), nullptr);
     EXPECT_EQ(h.settings()->getIntegerForKey(blocks::keys::kMaxLevel), 2);
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "start1"), "rect"));  // the same level again
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "start1"), "rect"));  // the same level again
     h.step(2);
     ASSERT_NE(playScreen(h), nullptr);
     EXPECT_EQ(playScreen(h)->getLevel(), 1);
@@ -220,7 +206,7 @@ TEST_F(ElsfkTaskTest, EverySuccessRaisesMaxLevelReplaysToo) {
     winLevelOne(10);
     h.step();
     EXPECT_EQ(h.settings()->getIntegerForKey(blocks::keys::kMaxLevel), 3);
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "start1"), "next"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "start1"), "next"));
     h.step(2);
     EXPECT_EQ(h.settings()->getIntegerForKey(blocks::keys::kAtPresentLevel), 2);
     EXPECT_EQ(playScreen(h)->getLevel(), 2);
@@ -233,7 +219,7 @@ TEST_F(ElsfkTaskTest, NextAfterTheLastLevelOpensTheMap) {
     for (int i = 0; i < 7 && !game->isGameOver(); ++i) game->onAddScore(4);
     h.advance(1);
     ASSERT_NE(dialogWith(h, "start1"), nullptr);
-    ASSERT_TRUE(tapIn(h, dialogWith(h, "start1"), "next"));
+    ASSERT_TRUE(tapWidget(h, dialogWith(h, "start1"), "next"));
     h.step(2);
     EXPECT_EQ(h.settings()->getIntegerForKey(blocks::keys::kAtPresentLevel), 80);
     engine::Scene* scene = h.runningScene();
@@ -284,7 +270,7 @@ TEST_F(ElsfkTaskTest, TheUndoListenerLeavesWithTheScreenOnEveryWayOut) {
         h.step();
         engine::ui::Widget* result = dialogWith(h, c.button);
         ASSERT_NE(result, nullptr);
-        ASSERT_TRUE(tapIn(h, result, c.button));
+        ASSERT_TRUE(tapWidget(h, result, c.button));
         h.step(2);
         engine::ui::Widget* oldUndo = old->widget("back");
         ASSERT_NE(oldUndo, nullptr);

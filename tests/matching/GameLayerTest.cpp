@@ -4,14 +4,11 @@
 // buttons, the server's answers, the countdown and a level that ends once.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Random.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Label.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/scene/ProgressTimer.h"
@@ -21,9 +18,8 @@
 #include "games/matching/MatchingPrompts.h"
 #include "games/matching/PauseScene.h"
 #include "games/matching/TileKeys.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
 #include "tests/matching/MatchingScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
@@ -31,6 +27,7 @@ using matching::GameLayer;
 using matching::TileBoard;
 using matching::TileCell;
 using namespace matching_test;
+using testsupport::postPackage;
 
 // Every draw from a seeded generator, so that a test deals the same boards.
 void seedRand(unsigned seed) {
@@ -51,21 +48,6 @@ int spritesShowing(const engine::Node* node, const std::string& picture) {
     return n;
 }
 
-std::string labelText(engine::Node* node) {
-    auto* label = dynamic_cast<engine::Label*>(node);
-    return label ? label->getString() : "<none>";
-}
-
-void postProp(const char* name, std::vector<std::pair<std::uint16_t, int>> ints) {
-    auto body = std::make_unique<XLDataX>();
-    for (auto& kv : ints) body->PutInt(kv.first, kv.second);
-    DataXCmd command(name, 0, 0);
-    command.set_datax(std::move(body));
-    PokerInputPackage* p = PokerInputPackage::create();
-    p->cmd.take_from(command);
-    engine::NotificationCenter::getInstance()->postNotification("n75", p);
-    p->release();
-}
 
 class GameLayerTest : public ::testing::Test {
 protected:
@@ -288,10 +270,10 @@ TEST_F(GameLayerTest, BuyButtonsStopTheBarAndOfferByThePlayersJewels) {
 
 TEST_F(GameLayerTest, N75StoresTheBoughtCountAndLogsTheItem) {
     GameLayer* game = playLevel(h, matching::kHistory, 30);
-    postProp("n75", {{0xFD49, 9}, {0xFDB2, 1}});
-    postProp("n75", {{0xFD49, 8}, {0xFDB2, 3}});
-    postProp("n75", {{0xFDB2, 2}});               // no count
-    postProp("n76", {{0xFD49, 7}, {0xFDB2, 2}});  // another command
+    postPackage("n75", "n75", {{0xFD49, 9}, {0xFDB2, 1}});
+    postPackage("n75", "n75", {{0xFD49, 8}, {0xFDB2, 3}});
+    postPackage("n75", "n75", {{0xFDB2, 2}});               // no count
+    postPackage("n75", "n76", {{0xFD49, 7}, {0xFDB2, 2}});  // another command
     EXPECT_TRUE(h.logContains("tempBean:1,Bean 9"));
     EXPECT_TRUE(h.logContains("tempBean:3,Bean 8"));
     EXPECT_EQ(labelText(game->getChildByTag(GameLayer::kTipLabelTag)), "9");

@@ -36,12 +36,6 @@ int spritesShowing(const engine::Node* node, const std::string& picture) {
     return n;
 }
 
-int countLog(const engine::testing::Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
 class GameOverLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -23,18 +23,6 @@ namespace {
 
 using namespace matching_test;
 
-bool tapWidget(engine::testing::Harness& h, engine::Node* root, const char* name) {
-    engine::Node* widget = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!widget) return false;
-    tapNode(h, widget);
-    return true;
-}
-
-engine::Node* named(engine::testing::Harness& h, const std::string& name) {
-    for (engine::Node* n : h.findAll([&](engine::Node* n) { return n->getName() == name; })) return n;
-    return nullptr;
-}
-
 // Opens the history mode from the hall's panel.
 matching::levelScene* intoHistoryMode(engine::testing::Harness& h) {
     engine::Scene* hall = h.runningScene();
@@ -85,12 +73,12 @@ TEST(MatchingEndToEnd, HallPanelALevelClearedByTapsTheNextLevelAndThePauseBackTo
     EXPECT_EQ(game->getStartLevel(), 2);
     ASSERT_TRUE(playOnePair(h, game));
 
-    engine::Node* pause = named(h, matching::GameLayer::kPauseName);
+    engine::Node* pause = h.findByName(matching::GameLayer::kPauseName);
     ASSERT_NE(pause, nullptr);
     tapNode(h, pause);
     h.step();
     ASSERT_NE(dynamic_cast<matching::PauseScene*>(h.runningScene()), nullptr);
-    engine::Node* toHall = named(h, matching::PauseLayer::kHallName);
+    engine::Node* toHall = h.findByName(matching::PauseLayer::kHallName);
     ASSERT_NE(toHall, nullptr);
     tapNode(h, toHall);
     h.step();

@@ -16,6 +16,7 @@
 #include "net/codec/XLDataX.h"
 #include "tests/matching/MatchingScreenSupport.h"
 #include "tests/net/support/NetFixture.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ using matching::GameLayer;
 using nettest::Peer;
 using nettest::waitFor;
 
-template <typename T>
-T* childOf(engine::Node* node) {
-    for (engine::Node* child : node->getChildren())
-        if (auto* t = dynamic_cast<T*>(child)) return t;
-    return nullptr;
-}
+using matching_test::childOf;
 
 class MatchingPurchaseTest : public nettest::NetFixture {
 protected:
@@ -85,10 +81,7 @@ TEST_F(MatchingPurchaseTest, AnEmptyPropOffersFiveWhoseYesSendsC82ForItsItem) {
         EXPECT_TRUE(peer.frames()[0].body->GetInt(0xFDB2, item));
         EXPECT_EQ(item, c.item);
 
-        auto body = std::make_unique<XLDataX>();
-        body->PutInt(0xFD49, 5);
-        body->PutInt(0xFDB2, c.item);
-        peer.send(nettest::frameBytes("n75", std::move(body)));
+        peer.send(nettest::frameBytes("n75", testsupport::itemAnswerBody(c.item, 5)));
         ASSERT_TRUE(stepUntil(peer, [&] { return h().settings()->getIntegerForKey(c.key) == 5; }));
         auto* count = dynamic_cast<engine::Label*>(game->getChildByTag(c.labelTag));
         ASSERT_NE(count, nullptr);

@@ -1,12 +1,12 @@
 #pragma once
 // Helpers of the tile-matching screen tests: the mode scene opened on the
-// harness, the play layer found in it, taps on cells and nodes, and a board
-// put into a play layer (with its sprites) for a scripted game.
+// harness, the play layer found in it, taps on cells and points (taps on
+// nodes and widgets are the shared ones of tests/support), and a board put
+// into a play layer (with its sprites) for a scripted game.
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/events/EventKeyboard.h"
 #include "engine/scene/Node.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
@@ -19,23 +19,19 @@
 #include "games/matching/TileLook.h"
 #include "games/matching/levelScene.h"
 #include "net/UserData.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace matching_test {
 
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
+using testsupport::backKey;
+using testsupport::childOf;
+using testsupport::countLog;
+using testsupport::labelText;
+using testsupport::tapNode;
+using testsupport::tapWidget;
 
 inline void tapAt(engine::testing::Harness& h, engine::Vec2 p) {
     h.tap(p.x, p.y);
-    h.step();
-}
-
-inline void tapNode(engine::testing::Harness& h, const engine::Node* node) { tapAt(h, worldCentre(node)); }
-
-inline void backKey(engine::testing::Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
     h.step();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the tile-matching rule tests: scripted draws and the replay of a
-// board step's picture moves on stand-in pictures.
+// Helpers of the tile-matching rule tests: the replay of a board step's
+// picture moves on stand-in pictures (scripted draws are the shared ones of
+// tests/support).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,22 +10,11 @@
 
 #include "games/matching/TileBoard.h"
 #include "games/matching/TilePictures.h"
+#include "tests/support/ScriptedDraws.h"
 
 namespace matching_test {
 
-// Gives the scripted draws in turn, from the start again after the last.
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::vector<int> draws) : _draws(std::move(draws)) {}
-    matching::TileDraw source() {
-        return [this] { return _draws[_next++ % _draws.size()]; };
-    }
-    size_t drawn() const { return _next; }
-
-private:
-    std::vector<int> _draws;
-    size_t _next = 0;
-};
+using testsupport::ScriptedDraws;
 
 // The draw whose fraction is k / n (a cell index k of n): k · 2^31 / n, rounded up.
 inline int fraction(int k, int n) { return static_cast<int>((static_cast<long long>(k) * 2147483648LL + n - 1) / n); }

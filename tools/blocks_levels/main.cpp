@@ -4,7 +4,6 @@
 //   blocks_levels check [--seeds N] [--threads N] [LEVEL...]
 //                                   checks the built-in levels (all, or those named)
 // check exits 1 when a level breaks a rule or a seed's plan fails.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "tools/blocks_levels/ElsfkLevelAuthor.h"
 #include "tools/blocks_levels/ElsfkLevelCheck.h"
+#include "tools/command_line/CommandLine.h"
 
 namespace {
 
@@ -31,24 +31,18 @@ int defaultThreads() {
     return n == 0 ? 1 : static_cast<int>(n < 4 ? n : 4);
 }
 
-bool intArgument(int argc, char** argv, int* i, const char* name, int* value) {
-    if (std::strcmp(argv[*i], name) != 0 || *i + 1 >= argc) return false;
-    *value = std::atoi(argv[++*i]);
-    return true;
-}
-
 int generate(int argc, char** argv) {
     blocks::AuthorOptions options;
     options.seeds = kCheckSeeds;
     options.threads = defaultThreads();
     const char* outPath = nullptr;
     for (int i = 2; i < argc; ++i) {
-        int seed = 0;
-        if (intArgument(argc, argv, &i, "--seed", &seed)) options.seed = static_cast<uint32_t>(seed);
-        else if (intArgument(argc, argv, &i, "--candidates", &options.candidates)) continue;
-        else if (intArgument(argc, argv, &i, "--seeds", &options.seeds)) continue;
-        else if (intArgument(argc, argv, &i, "--threads", &options.threads)) continue;
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outPath = argv[++i];
+        if (tools::seedOption(argc, argv, &i, &options.seed) ||
+            tools::intOption(argc, argv, &i, "--candidates", &options.candidates) ||
+            tools::intOption(argc, argv, &i, "--seeds", &options.seeds) ||
+            tools::intOption(argc, argv, &i, "--threads", &options.threads))
+            continue;
+        if (const char* out = tools::optionValue(argc, argv, &i, "--out")) outPath = out;
         else return usage();
     }
     const auto levels = blocks::authorLevels(options, stderr);
@@ -58,15 +52,7 @@ int generate(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string source = blocks::levelDataSource(levels, options);
-    FILE* out = outPath ? std::fopen(outPath, "wb") : stdout;
-    if (!out) {
-        std::fprintf(stderr, "blocks_levels: cannot write %s\n", outPath);
-        return 1;
-    }
-    std::fwrite(source.data(), 1, source.size(), out);
-    if (outPath) std::fclose(out);
-    return 0;
+    return tools::writeOutput("blocks_levels", blocks::levelDataSource(levels, options), outPath) ? 0 : 1;
 }
 
 int check(int argc, char** argv) {
@@ -74,13 +60,14 @@ int check(int argc, char** argv) {
     int threads = defaultThreads();
     std::vector<int> only;
     for (int i = 2; i < argc; ++i) {
-        if (intArgument(argc, argv, &i, "--seeds", &seedCount) || intArgument(argc, argv, &i, "--threads", &threads))
+        if (tools::intOption(argc, argv, &i, "--seeds", &seedCount) ||
+            tools::intOption(argc, argv, &i, "--threads", &threads))
             continue;
         const int level = std::atoi(argv[i]);
         if (level < 1 || level > blocks::kLevelCount) return usage();
         only.push_back(level);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const tools::Stopwatch clock;
     const std::vector<unsigned> seeds = blocks::checkSeeds(seedCount);
     std::vector<blocks::LevelOutcome> outcomes;
     if (only.empty()) {
@@ -110,9 +97,8 @@ int check(int argc, char** argv) {
         failed += outcome.ok() ? 0 : 1;
     }
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%zu of %zu levels pass on %d seeds in %.2f s (%d threads)\n", outcomes.size() - failed, outcomes.size(),
-                seedCount, seconds, threads);
+                seedCount, clock.seconds(), threads);
     return failed || !problems.empty() ? 1 : 0;
 }
 
