@@ -50,10 +50,6 @@ const std::vector<std::string> kEightsL = {
     "8 8 2 4 2",
 };
 
-std::vector<std::string> effects() {
-    return engine::AudioEngine::getInstance()->getRecordingBackend()->namesOf(engine::AudioOp::PlayEffect);
-}
-
 engine::RecordingAudioBackend* audio() { return engine::AudioEngine::getInstance()->getRecordingBackend(); }
 
 void setBoard(CompoundLayer* layer, const std::vector<std::string>& rows) {
@@ -228,7 +224,7 @@ TEST_F(CompoundSceneTest, PropsThatLeaveNoPairEndTheGame) {
              ASSERT_NE(offer, nullptr);
              tapNode(h, panelButtons(offer)[0]);
              engine::setCRandFunction([] { return 0; });
-             postVideo(true);
+             testsupport::postVideoAnswer(true);
          }},
         {"Undo", kOnePair,
          [](Harness& h, CompoundLayer* layer) {

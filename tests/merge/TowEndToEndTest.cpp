@@ -56,7 +56,7 @@ TEST(TowEndToEnd, TheSwipeGameFromTheHallThroughPlayAPropANewGameAndBack) {
     h.reloadSettings();
     EXPECT_EQ(getInt(h, keys::kTowWhichGame), 202);
     EXPECT_EQ(getInt(h, keys::kTowFiveIsContinu), 301);
-    TowGameLayer* game = findLayer<TowGameLayer>(h);
+    TowGameLayer* game = firstOf<TowGameLayer>(h);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getSide(), 5);
     EXPECT_EQ(game->getPlay().board().tileCount(), 1);
@@ -92,7 +92,7 @@ TEST(TowEndToEnd, TheSwipeGameFromTheHallThroughPlayAPropANewGameAndBack) {
     ASSERT_NE(pause, nullptr);
     tapNode(h, panelButtons(pause)[1]);
     h.step();
-    TowGameLayer* fresh = findLayer<TowGameLayer>(h);
+    TowGameLayer* fresh = firstOf<TowGameLayer>(h);
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh, game);
     EXPECT_EQ(fresh->getSide(), 5);
@@ -125,7 +125,7 @@ TEST(TowEndToEnd, TheTapGameFromTheHallToItsGameOverAndBack) {
     ASSERT_TRUE(tapWidget(h, hall, "Button_10"));
     ASSERT_TRUE(tapWidget(h, hall->getChildByName("TZFE"), "Button_4"));
     h.step(2);
-    CompoundLayer* game = findLayer<CompoundLayer>(h);
+    CompoundLayer* game = firstOf<CompoundLayer>(h);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getPlay().board().picture(), dealt);
     EXPECT_EQ(game->itemAt(1, 0)->getNum(), 2);
