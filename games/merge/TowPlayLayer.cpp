@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -22,6 +21,7 @@
 #include "games/merge/TowKeys.h"
 #include "games/merge/TowRules.h"
 #include "hall/HallScene.h"
+#include "hall/PictureButtons.h"
 #include "hall/PromptLayer.h"
 #include "hall/Store.h"
 #include "net/ItemAnswer.h"
@@ -34,6 +34,7 @@ using engine::Vec2;
 using TouchType = engine::ui::Widget::TouchEventType;
 namespace keys = merge::keys;
 namespace look = merge::look;
+using hall::touchButton;
 
 namespace {
 
@@ -45,16 +46,6 @@ engine::SettingsStore* settings() { return engine::SettingsStore::getInstance();
 
 void replaceWith(engine::Scene* scene) {
     if (scene) engine::Director::getInstance()->replaceScene(scene);
-}
-
-// A picture button acting when a touch ends on it.
-engine::ui::Button* touchButton(const char* normal, const char* pressed, std::function<void()> action) {
-    auto* button = engine::ui::Button::create(normal, pressed);
-    if (button)
-        button->addTouchEventListener([action](engine::Ref*, TouchType type) {
-            if (type == TouchType::ENDED) action();
-        });
-    return button;
 }
 
 // A menu toggle of two pictures, each shown with the other as its pressed one.
@@ -428,15 +419,11 @@ void TowPlayLayer::onSceneCallBack(engine::Ref* object) {
 void TowPlayLayer::onReceiveGamePropNameAndId(engine::Ref* object) {
     const std::optional<ItemAnswer> answer = readItemAnswer(object);
     if (!answer) return;
+    logItemAnswer(*answer);
     const int item = answer->item;
-    const int count = answer->count;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
-    if (!merge::TowProps::isKind(item)) return;
-    if (count < 0) {
-        engine::log("TowPlayLayer: n75 gives %d of prop %d; ignored", count, item);
+    if (!merge::TowProps::isKind(item) || !keepsCount(*answer, "TowPlayLayer", "of prop " + std::to_string(item)))
         return;
-    }
-    props().setCount(item, count);
+    props().setCount(item, answer->count);
     showCount(item);
     // Flushed, so that bought props survive the program's end.
     storeCount(item, true);
