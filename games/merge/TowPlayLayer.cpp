@@ -8,8 +8,10 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/AddIfMade.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "games/merge/TowGridItem.h"
 #include "games/merge/TowKeys.h"
 #include "games/merge/TowRules.h"
 #include "hall/HallScene.h"
@@ -76,6 +79,34 @@ bool TowPlayLayer::initPlayLayer() {
     keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
     return true;
+}
+
+void TowPlayLayer::drawBoardSquare() {
+    const float s = _boardSide;
+    if (auto* square = engine::addIfMade(this, engine::DrawNode::create(), Vec2(0, 0))) {
+        const Vec2 corners[4] = {Vec2(0, 0), Vec2(s, 0), Vec2(s, s), Vec2(0, s)};
+        square->drawPolygon(corners, 4, merge::kBoardColour, 1, merge::kBoardColour);
+    }
+}
+
+TowGridItem* TowPlayLayer::addTile(int column, int row, float cellSide) {
+    return engine::addIfMade(this, TowGridItem::createItem(cellSide), Vec2(column * cellSide, row * cellSide));
+}
+
+void TowPlayLayer::listenToTouches(bool ends) {
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    if (ends) touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+}
+
+int TowPlayLayer::storedBest() const { return settings()->getIntegerForKey(bestKey()); }
+
+void TowPlayLayer::storeBest() {
+    if (getScore() <= storedBest()) return;
+    settings()->setIntegerForKey(bestKey(), getScore());
+    settings()->flush();
 }
 
 void TowPlayLayer::buildFurniture() {
