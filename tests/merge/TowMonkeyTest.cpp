@@ -49,12 +49,9 @@ TEST_P(TowMonkey, PlaysWithinBounds) {
         if (TowPlayLayer* layer = firstOf<TowPlayLayer>(h); layer && layer->isGameEnded()) ++ended;
         return false;
     };
-    auto isButton = [](engine::Node* n) {
-        return dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n);
-    };
     ASSERT_NO_FATAL_FAILURE(m.play(
         8000, 3, gameStep,
-        {{35, [&] { m.tapOneOf(isButton); }},
+        {{35, [&] { m.tapOneOf(testsupport::Monkey::isButton); }},
          {25,
           [&] {
               // A swipe that begins on the board or below it.

@@ -65,11 +65,8 @@ TEST_P(SuduMonkey, PlaysWithinBounds) {
         return false;
     };
     // A button, cell or pad digit on screen.
-    auto isButton = [](engine::Node* n) {
-        return dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n);
-    };
     ASSERT_NO_FATAL_FAILURE(m.play(12000, 3, gameStep,
-                                   {{55, [&] { m.tapOneOf(isButton); }},
+                                   {{55, [&] { m.tapOneOf(testsupport::Monkey::isButton); }},
                                     {25, [&] { m.tapAnywhere(); }},
                                     {8, [&] { m.dragAnywhere(); }},
                                     {6, [&] { m.backKey(); }},

@@ -9,7 +9,7 @@
 //
 //     testsupport::Monkey m(h, seed);
 //     m.play(8000, 5, [&](engine::Scene* scene) { return false; },
-//            {{60, [&] { m.tapOneOf(isButton); }}, {40, [&] { m.backKey(); }}});
+//            {{60, [&] { m.tapOneOf(testsupport::Monkey::isButton); }}, {40, [&] { m.backKey(); }}});
 //     RecordProperty("maxNodes", m.maxNodes());
 #include <gtest/gtest.h>
 
@@ -22,9 +22,11 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
 #include "tests/support/ScreenSupport.h"
 
 namespace testsupport {
@@ -49,6 +51,11 @@ public:
     int anyCount() {
         static const int counts[] = {0, 1, 5, -1, 2147483647, -2147483647};
         return counts[below(6)];
+    }
+
+    // What most monkeys tap: a picture button or a menu item.
+    static bool isButton(engine::Node* n) {
+        return dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n);
     }
 
     // --- the moves every game's monkey makes (none runs a frame after it) ----

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "engine/events/NotificationCenter.h"
-#include "engine/scene/MenuItem.h"
-#include "engine/ui/Button.h"
 #include "hall/HallScene.h"
 #include "hall/LevelMap.h"
 #include "tests/support/Monkey.h"
@@ -43,12 +41,9 @@ TEST_P(JfczMonkey, PlaysWithinBounds) {
         }
         return false;
     };
-    auto isButton = [](engine::Node* n) {
-        return dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n);
-    };
     ASSERT_NO_FATAL_FAILURE(m.play(
         10000, 6, gameStep,
-        {{30, [&] { m.tapOneOf(isButton); }},
+        {{30, [&] { m.tapOneOf(testsupport::Monkey::isButton); }},
          // in the band of the wheel and the pin: a launch while playing
          {50, [&] { h.tap(static_cast<float>(m.below(540)), static_cast<float>(200 + m.below(600))); }},
          {7, [&] { m.dragAnywhere(); }},
