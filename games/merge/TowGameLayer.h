@@ -58,7 +58,6 @@ protected:
     const char* videoOfferText() const override;
 
 private:
-
     merge::TowPlay _play{4, 0};
     std::array<std::array<TowGridItem*, merge::kMaxSide>, merge::kMaxSide> _items{};
     merge::TowPoint _begin;
