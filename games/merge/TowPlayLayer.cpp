@@ -26,6 +26,7 @@
 #include "hall/HallScene.h"
 #include "hall/PictureButtons.h"
 #include "hall/PromptLayer.h"
+#include "hall/ResultMusic.h"
 #include "hall/Store.h"
 #include "net/ItemAnswer.h"
 #include "net/SocketSend.h"
@@ -41,7 +42,6 @@ using hall::touchButton;
 
 namespace {
 
-constexpr const char* kMusicKey = "updataMusciTime";
 // The interstitial's number at a game over.
 constexpr int kGameOverInsert = 6;
 
@@ -175,17 +175,13 @@ bool TowPlayLayer::effectsOff() const { return settings()->getBoolForKey(keys::k
 
 void TowPlayLayer::startMusicCountdown() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
-    schedule([this](float dt) { updataMusciTime(dt); }, look::kMusicTick, kMusicKey);
+    schedule([this](float dt) { updataMusciTime(dt); }, look::kMusicTick, hall::kResultMusicKey);
 }
 
 void TowPlayLayer::updataMusciTime(float) {
     // The countdown is not reset: after the first resume every later one
     // comes on the first tick.
-    if (_musicCountdown > 0) --_musicCountdown;
-    if (_musicCountdown == 0) {
-        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-        unschedule(kMusicKey);
-    }
+    hall::countMusicDown(this, &_musicCountdown);
 }
 
 // --- the props -------------------------------------------------------------------
