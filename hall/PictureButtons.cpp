@@ -6,11 +6,13 @@
 
 namespace hall {
 
+using TouchType = engine::ui::Widget::TouchEventType;
+
 engine::ui::Button* touchButton(const std::string& normal, const std::string& pressed, std::function<void()> action) {
     auto* button = engine::ui::Button::create(normal, pressed);
     if (button)
-        button->addTouchEventListener([action = std::move(action)](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (type == engine::ui::Widget::TouchEventType::ENDED) action();
+        button->addTouchEventListener([action = std::move(action)](engine::Ref*, TouchType type) {
+            if (type == TouchType::ENDED) action();
         });
     return button;
 }

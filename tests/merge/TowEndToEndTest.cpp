@@ -12,7 +12,6 @@
 #include "engine/base/Random.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Helper.h"
 #include "games/merge/TowGridItem.h"
 #include "hall/HallScene.h"
 #include "hall/PromptLayer.h"
@@ -23,14 +22,8 @@ namespace {
 using engine::Vec2;
 using engine::testing::Harness;
 using namespace merge_test;
+using testsupport::tapWidget;
 namespace keys = merge::keys;
-
-bool tapWidget(Harness& h, engine::Node* root, const char* name) {
-    engine::Node* widget = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!widget) return false;
-    tapNode(h, widget);
-    return true;
-}
 
 PromptLayer* dialogAt(TowPlayLayer* layer, int z) {
     for (engine::Node* child : layer->getChildren())

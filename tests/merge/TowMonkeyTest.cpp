@@ -9,7 +9,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/ui/Helper.h"
 #include "hall/HallScene.h"
 #include "shell/HostGlobals.h"
 #include "tests/merge/TowScreenSupport.h"
@@ -36,12 +35,8 @@ TEST_P(TowMonkey, PlaysWithinBounds) {
     int intoGame = 0, inGame = 0, ended = 0;
     auto gameStep = [&](engine::Scene* scene) {
         if (dynamic_cast<HallScene*>(scene)) {
-            if (engine::Node* button = engine::ui::Helper::seekWidgetByName(scene, "Button_10")) tapNode(h, button);
-            if (engine::Node* panel = scene->getChildByName("TZFE")) {
-                const std::string mode = "Button_" + std::to_string(1 + m.below(4));
-                if (engine::Node* b = engine::ui::Helper::seekWidgetByName(panel, mode)) tapNode(h, b);
-                ++intoGame;
-            }
+            const std::string mode = "Button_" + std::to_string(1 + m.below(4));
+            intoGame += testsupport::tapPanelMode(h, scene, "Button_10", "TZFE", mode);
             h.step();
             return true;
         }

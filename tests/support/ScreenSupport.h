@@ -1,6 +1,6 @@
 #pragma once
 // What the game screen tests share on the harness: taps on a node or a named
-// widget and the back key, each followed by one frame (so that what it
+// widget (a hall's select panel's mode too) and the back key, each followed by one frame (so that what it
 // started has run), the running scene's front layer of a kind, a node's
 // child of a kind and the tree's nodes of a kind, whether a node is on screen, a label's text, the picture
 // a sprite shows, whole numbers in the settings store, the effects played,
@@ -40,6 +40,18 @@ inline bool tapWidget(engine::testing::Harness& h, engine::Node* root, const std
     engine::ui::Widget* widget = widgetIn(root, name);
     if (!widget) return false;
     tapNode(h, widget);
+    return true;
+}
+
+// From the hall: a tap on its button `button`, then, when that opened the
+// select panel `panel`, on the panel's button `mode`. Whether the panel
+// opened.
+inline bool tapPanelMode(engine::testing::Harness& h, engine::Node* hall, const std::string& button,
+                         const std::string& panel, const std::string& mode) {
+    tapWidget(h, hall, button);
+    engine::Node* opened = hall ? hall->getChildByName(panel) : nullptr;
+    if (!opened) return false;
+    tapWidget(h, opened, mode);
     return true;
 }
 
