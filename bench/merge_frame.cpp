@@ -34,30 +34,33 @@ namespace {
 
 namespace keys = merge::keys;
 
-TowGameLayer* sixScreen(engine::testing::Harness& h) {
+// The 6 x 6 swipe screen's and the tap screen's play layers on the harness;
+// null, with the benchmark skipped, when the screen cannot be made.
+TowGameLayer* sixScreen(engine::testing::Harness& h, benchmark::State& state) {
     registerTowGame();
     h.settings()->setIntegerForKey(keys::kTowWhichGame, merge::kSixCode);
     h.run(TowGameScene::createScene());
     h.step();
-    return TowGameScene::getInstance()->getPlayLayer();
+    TowGameLayer* layer = TowGameScene::getInstance() ? TowGameScene::getInstance()->getPlayLayer() : nullptr;
+    if (!layer) state.SkipWithError("no swipe screen");
+    return layer;
 }
 
-CompoundLayer* tapScreen(engine::testing::Harness& h) {
+CompoundLayer* tapScreen(engine::testing::Harness& h, benchmark::State& state) {
     registerTowGame();
     h.run(CompoundScene::createScene());
     h.step();
-    return CompoundScene::getInstance()->getPlayLayer();
+    CompoundLayer* layer = CompoundScene::getInstance() ? CompoundScene::getInstance()->getPlayLayer() : nullptr;
+    if (!layer) state.SkipWithError("no tap screen");
+    return layer;
 }
 
 const std::vector<std::string> kPairs(6, "2 2 4 4 8 8");
 
 void BM_TowSixSwipeFrame(benchmark::State& state) {
     engine::testing::Harness h;
-    TowGameLayer* layer = sixScreen(h);
-    if (!layer) {
-        state.SkipWithError("no swipe screen");
-        return;
-    }
+    TowGameLayer* layer = sixScreen(h, state);
+    if (!layer) return;
     engine::Scheduler* scheduler = h.director()->getScheduler();
     auto* store = h.settings();
     int merges = 0;
@@ -87,11 +90,8 @@ void fillFours(CompoundLayer* layer) {
 
 void BM_CompoundGroupFrame(benchmark::State& state) {
     engine::testing::Harness h;
-    CompoundLayer* layer = tapScreen(h);
-    if (!layer) {
-        state.SkipWithError("no tap screen");
-        return;
-    }
+    CompoundLayer* layer = tapScreen(h, state);
+    if (!layer) return;
     engine::Scheduler* scheduler = h.director()->getScheduler();
     auto* store = h.settings();
     for (auto _ : state) {
@@ -114,11 +114,8 @@ BENCHMARK(BM_CompoundGroupFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_CompoundRefillFrame(benchmark::State& state) {
     engine::testing::Harness h;
-    CompoundLayer* layer = tapScreen(h);
-    if (!layer) {
-        state.SkipWithError("no tap screen");
-        return;
-    }
+    CompoundLayer* layer = tapScreen(h, state);
+    if (!layer) return;
     engine::Scheduler* scheduler = h.director()->getScheduler();
     int filled = 0;
     for (auto _ : state) {
@@ -143,11 +140,8 @@ BENCHMARK(BM_CompoundRefillFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TowDrawSixScreen(benchmark::State& state) {
     engine::testing::Harness h;
-    TowGameLayer* layer = sixScreen(h);
-    if (!layer) {
-        state.SkipWithError("no swipe screen");
-        return;
-    }
+    TowGameLayer* layer = sixScreen(h, state);
+    if (!layer) return;
     layer->getPlay().board() = merge::TowBoard::fromPicture(
         {"2 4 8 16 32 64", "128 256 512 1024 2048 4096", "2 4 8 16 32 64", "128 256 512 1024 2048 4096",
          "2 4 8 16 32 64", "128 256 512 . . ."});
@@ -159,10 +153,7 @@ BENCHMARK(BM_TowDrawSixScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CompoundDrawScreen(benchmark::State& state) {
     engine::testing::Harness h;
-    if (!tapScreen(h)) {
-        state.SkipWithError("no tap screen");
-        return;
-    }
+    if (!tapScreen(h, state)) return;
     h.step();
     bench::drawFrames(state, h);
 }

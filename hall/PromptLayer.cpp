@@ -33,9 +33,10 @@ PromptLayer::Action PromptLayer::closeAction() {
     return [](PromptLayer* prompt) { prompt->close(); };
 }
 
-PromptLayer::Action PromptLayer::openStoreAction() {
-    return [](PromptLayer* prompt) {
-        if (Store* store = Store::create()) prompt->addChild(store, 15);
+PromptLayer::Action PromptLayer::openStoreAction(int storeZ, const std::string& event) {
+    return [storeZ, event](PromptLayer* prompt) {
+        if (Store* store = Store::create()) prompt->addChild(store, storeZ);
+        if (!event.empty()) prompt->getEventDispatcher()->dispatchCustomEvent(event);
         prompt->close();
     };
 }

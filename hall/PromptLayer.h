@@ -113,8 +113,10 @@ public:
     // An action that only closes the prompt.
     static Action closeAction();
     // The buy-jewels prompts' yes: the jewel store opened on the prompt (at
-    // z-order 15, over what the prompt covers), then the prompt closed.
-    static Action openStoreAction();
+    // z-order `storeZ`, over what the prompt covers), the custom event
+    // `event` dispatched when one is named (a game's "updata_num"), then the
+    // prompt closed.
+    static Action openStoreAction(int storeZ = 15, const std::string& event = "");
 
     // A prompt of that spec (members usually subclass instead).
     static PromptLayer* create(const Spec& spec);

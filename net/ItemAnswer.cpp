@@ -19,3 +19,13 @@ std::optional<ItemAnswer> readItemAnswer(engine::Ref* object, const char* reader
         engine::log("%s: n75 without a count or an item; ignored", reader);
     return answer;
 }
+
+void logItemAnswer(const ItemAnswer& answer) {
+    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(answer.item), answer.count);
+}
+
+bool keepsCount(const ItemAnswer& answer, const char* reader, const std::string& what) {
+    if (answer.count >= 0) return true;
+    engine::log("%s: n75 gives %d %s; ignored", reader, answer.count, what.c_str());
+    return false;
+}

@@ -5,6 +5,7 @@
 //     if (auto answer = readItemAnswer(object)) setCount(answer->item, answer->count);
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Ref;
@@ -25,3 +26,10 @@ std::optional<ItemAnswer> readItemAnswer(engine::Ref* object);
 // The same; an "n75" whose body lacks a key is also logged, as
 // "<reader>: n75 without a count or an item; ignored".
 std::optional<ItemAnswer> readItemAnswer(engine::Ref* object, const char* reader);
+
+// The line the games log for an answer they read: "tempBean:<item>,Bean <count>".
+void logItemAnswer(const ItemAnswer& answer);
+
+// Whether a game may keep (store and show) the answer's count: not when it is
+// below zero, which is logged as "<reader>: n75 gives <count> <what>; ignored".
+bool keepsCount(const ItemAnswer& answer, const char* reader, const std::string& what);

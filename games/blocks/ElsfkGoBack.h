@@ -4,15 +4,13 @@
 // removes itself, opens the screen's pause dialog and puts a fresh one in
 // its place, so that the next back key opens another pause dialog over the
 // first.
-#include "engine/scene/Layer.h"
+#include "hall/KeyLayer.h"
 
 class ElsfkGamesScence;
 
-class ElsfkGoBack : public engine::Layer {
+class ElsfkGoBack : public KeyLayer {
 public:
     static ElsfkGoBack* create(int kind);
-    using engine::Layer::init;
-    bool init(int kind);
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
 
 private:

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "engine/base/Create.h"
-#include "engine/events/EventDispatcher.h"
 #include "games/blocks/ElsfkLook.h"
-#include "hall/Store.h"
 
 namespace look = blocks::look;
 
@@ -18,12 +16,7 @@ bool ElsfkBuyJewelLayer::init() {
     spec.panel = art + "tk_bg.png";
     spec.logo = look::kBuyJewelLogo;
     spec.text = look::kBuyJewelText;
-    spec.buttons = {PromptLayer::pairYes(art,
-                                         [](PromptLayer* p) {
-                                             if (Store* store = Store::create()) p->addChild(store, kStoreZ);
-                                             p->getEventDispatcher()->dispatchCustomEvent(kUpdateEvent);
-                                             p->close();
-                                         }),
+    spec.buttons = {PromptLayer::pairYes(art, PromptLayer::openStoreAction(kStoreZ, kUpdateEvent)),
                     PromptLayer::pairCancel(art, PromptLayer::closeAction())};
     return initWithSpec(spec);
 }

@@ -424,7 +424,7 @@ void GameLayer::onReceiveGamePropNameAndId(engine::Ref* object) {
     const std::optional<ItemAnswer> answer = readItemAnswer(object);
     if (!answer) return;
     const int count = answer->count;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(answer->item), count);
+    logItemAnswer(*answer);
     switch (answer->item) {
         case 1:
             storeCount(keys::kTipNum, count);

@@ -6,11 +6,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/AddIfMade.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/storage/SettingsStore.h"
 #include "games/merge/CompoundScene.h"
@@ -37,22 +34,10 @@ bool CompoundLayer::init() {
     _boardSide = merge::boardSide(TowVisibleRect::getVisibleRect().size.width);
     _play = merge::CompoundPlay(_boardSide);
 
-    const float s = _boardSide;
-    if (auto* square = engine::addIfMade(this, engine::DrawNode::create(), Vec2(0, 0))) {
-        const Vec2 corners[4] = {Vec2(0, 0), Vec2(s, 0), Vec2(s, s), Vec2(0, s)};
-        square->drawPolygon(corners, 4, merge::kBoardColour, 1, merge::kBoardColour);
-    }
-    const float x = _play.cellSide();
-    for (int c = 0; c < merge::kCompoundSide; ++c)
-        for (int r = 0; r < merge::kCompoundSide; ++r)
-            _items[c][r] = engine::addIfMade(this, TowGridItem::createItem(x), Vec2(c * x, r * x));
+    buildBoard(_items, merge::kCompoundSide, _play.cellSide());
     _play.start();
     showBoard();
-
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    listenToTouches(false);
     if (!initPlayLayer()) return false;
     // A deal without a pair has nothing to tap: it ends at once.
     endTestAfterProp();
@@ -73,14 +58,7 @@ void CompoundLayer::showBoard() {
     }
 }
 
-int CompoundLayer::storedBest() const { return settings()->getIntegerForKey(keys::kComHeightScore); }
-
-void CompoundLayer::storeBest() {
-    // Written only when the score passes it.
-    if (_play.getScore() <= storedBest()) return;
-    settings()->setIntegerForKey(keys::kComHeightScore, _play.getScore());
-    settings()->flush();
-}
+const char* CompoundLayer::bestKey() const { return keys::kComHeightScore; }
 
 bool CompoundLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     _lastTap = touch->getLocation();

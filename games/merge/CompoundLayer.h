@@ -29,7 +29,6 @@ public:
 
     int getScore() const override { return _play.getScore(); }
     int setScore(int d) { return _play.setScore(d); }
-    int storedBest() const override;
     // The refill, then the end test.
     void addGridNum();
     bool isFinish() const { return _play.board().isFinish(); }
@@ -46,6 +45,7 @@ public:
     void showBoard();
 
 protected:
+    const char* bestKey() const override;
     merge::TowProps& props() override { return _play.props(); }
     const merge::TowProps& props() const override { return _play.props(); }
     void storeNewGame() override;
@@ -59,7 +59,6 @@ protected:
 
 private:
     void showMerge(const merge::TapMerge& merge);
-    void storeBest();
     // After a prop changed the board: the end test.
     void endTestAfterProp();
 

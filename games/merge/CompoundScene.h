@@ -3,31 +3,19 @@
 // the board and the play layer (CompoundLayer) at (25, 200). createScene()
 // wraps a new screen in a new scene; every way out forgets the singleton
 // first (clear()), so each visit plays a new board.
-#include "engine/base/Ref.h"
-#include "engine/scene/Layer.h"
-#include "games/merge/TowHeader.h"
+#include "games/merge/CompoundLayer.h"
+#include "games/merge/TowScreen.h"
 
 namespace engine {
 class Scene;
 }
-class CompoundLayer;
 
-class CompoundScene : public engine::Layer {
+class CompoundScene : public merge::TowScreen<CompoundLayer> {
 public:
     static engine::Scene* createScene();
     static CompoundScene* getInstance();
     static void clear();
     static CompoundScene* create();
 
-    bool init() override;
-    void initBG();
-    void update(float dt) override;
-
-    CompoundLayer* getPlayLayer() const { return _playLayer.get(); }
-    const TowHeader& getHeader() const { return _header; }
-
-private:
-    // Held: a new game removes the play layer a frame before the scene goes.
-    engine::RefPtr<CompoundLayer> _playLayer;
-    TowHeader _header;
+    void initBG() override;
 };

@@ -4,11 +4,8 @@
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/AddIfMade.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/storage/SettingsStore.h"
 #include "games/merge/TowGameScene.h"
 #include "games/merge/TowGridItem.h"
@@ -39,21 +36,8 @@ bool TowGameLayer::init() {
     _boardSide = merge::boardSide(TowVisibleRect::getVisibleRect().size.width);
     _play = merge::TowPlay(side.side, _boardSide);
 
-    const float s = _boardSide;
-    if (auto* square = engine::addIfMade(this, engine::DrawNode::create(), Vec2(0, 0))) {
-        const Vec2 corners[4] = {Vec2(0, 0), Vec2(s, 0), Vec2(s, s), Vec2(0, s)};
-        square->drawPolygon(corners, 4, merge::kBoardColour, 1, merge::kBoardColour);
-    }
-    const float x = _play.cellSide();
-    for (int c = 0; c < _play.side(); ++c)
-        for (int r = 0; r < _play.side(); ++r)
-            _items[c][r] = engine::addIfMade(this, TowGridItem::createItem(x), Vec2(c * x, r * x));
-
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    buildBoard(_items, _play.side(), _play.cellSide());
+    listenToTouches(true);
     return initPlayLayer();
 }
 
@@ -67,15 +51,7 @@ void TowGameLayer::showBoard() {
             if (_items[c][r]) _items[c][r]->setNum(_play.board().at(c, r));
 }
 
-int TowGameLayer::storedBest() const { return settings()->getIntegerForKey(keys::bestKey(_play.side())); }
-
-void TowGameLayer::storeBest() {
-    // Written only when the score passes it: the same value need not be
-    // written and flushed again.
-    if (_play.getScore() <= storedBest()) return;
-    settings()->setIntegerForKey(keys::bestKey(_play.side()), _play.getScore());
-    settings()->flush();
-}
+const char* TowGameLayer::bestKey() const { return keys::bestKey(_play.side()); }
 
 void TowGameLayer::randomCreate() {
     _play.start();

@@ -25,7 +25,6 @@ public:
 
     int getScore() const override { return _play.getScore(); }
     int setScore(int d) { return _play.setScore(d); }
-    int storedBest() const override;
     // The game's first tile (the screen calls it once).
     void randomCreate();
     // The bomb at a screen point.
@@ -46,6 +45,7 @@ public:
     void showBoard();
 
 protected:
+    const char* bestKey() const override;
     merge::TowProps& props() override { return _play.props(); }
     const merge::TowProps& props() const override { return _play.props(); }
     void storeNewGame() override;
@@ -58,8 +58,6 @@ protected:
     const char* videoOfferText() const override;
 
 private:
-    void storeBest();
-
     merge::TowPlay _play{4, 0};
     std::array<std::array<TowGridItem*, merge::kMaxSide>, merge::kMaxSide> _items{};
     merge::TowPoint _begin;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/AddIfMade.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -19,10 +20,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "games/merge/TowGridItem.h"
 #include "games/merge/TowKeys.h"
 #include "games/merge/TowRules.h"
 #include "hall/HallScene.h"
+#include "hall/PictureButtons.h"
 #include "hall/PromptLayer.h"
+#include "hall/ResultMusic.h"
 #include "hall/Store.h"
 #include "net/ItemAnswer.h"
 #include "net/SocketSend.h"
@@ -34,10 +38,10 @@ using engine::Vec2;
 using TouchType = engine::ui::Widget::TouchEventType;
 namespace keys = merge::keys;
 namespace look = merge::look;
+using hall::touchButton;
 
 namespace {
 
-constexpr const char* kMusicKey = "updataMusciTime";
 // The interstitial's number at a game over.
 constexpr int kGameOverInsert = 6;
 
@@ -45,16 +49,6 @@ engine::SettingsStore* settings() { return engine::SettingsStore::getInstance();
 
 void replaceWith(engine::Scene* scene) {
     if (scene) engine::Director::getInstance()->replaceScene(scene);
-}
-
-// A picture button acting when a touch ends on it.
-engine::ui::Button* touchButton(const char* normal, const char* pressed, std::function<void()> action) {
-    auto* button = engine::ui::Button::create(normal, pressed);
-    if (button)
-        button->addTouchEventListener([action](engine::Ref*, TouchType type) {
-            if (type == TouchType::ENDED) action();
-        });
-    return button;
 }
 
 // A menu toggle of two pictures, each shown with the other as its pressed one.
@@ -85,6 +79,34 @@ bool TowPlayLayer::initPlayLayer() {
     keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
     return true;
+}
+
+void TowPlayLayer::drawBoardSquare() {
+    const float s = _boardSide;
+    if (auto* square = engine::addIfMade(this, engine::DrawNode::create(), Vec2(0, 0))) {
+        const Vec2 corners[4] = {Vec2(0, 0), Vec2(s, 0), Vec2(s, s), Vec2(0, s)};
+        square->drawPolygon(corners, 4, merge::kBoardColour, 1, merge::kBoardColour);
+    }
+}
+
+TowGridItem* TowPlayLayer::addTile(int column, int row, float cellSide) {
+    return engine::addIfMade(this, TowGridItem::createItem(cellSide), Vec2(column * cellSide, row * cellSide));
+}
+
+void TowPlayLayer::listenToTouches(bool ends) {
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    if (ends) touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+}
+
+int TowPlayLayer::storedBest() const { return settings()->getIntegerForKey(bestKey()); }
+
+void TowPlayLayer::storeBest() {
+    if (getScore() <= storedBest()) return;
+    settings()->setIntegerForKey(bestKey(), getScore());
+    settings()->flush();
 }
 
 void TowPlayLayer::buildFurniture() {
@@ -153,17 +175,13 @@ bool TowPlayLayer::effectsOff() const { return settings()->getBoolForKey(keys::k
 
 void TowPlayLayer::startMusicCountdown() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
-    schedule([this](float dt) { updataMusciTime(dt); }, look::kMusicTick, kMusicKey);
+    schedule([this](float dt) { updataMusciTime(dt); }, look::kMusicTick, hall::kResultMusicKey);
 }
 
 void TowPlayLayer::updataMusciTime(float) {
     // The countdown is not reset: after the first resume every later one
     // comes on the first tick.
-    if (_musicCountdown > 0) --_musicCountdown;
-    if (_musicCountdown == 0) {
-        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-        unschedule(kMusicKey);
-    }
+    hall::countMusicDown(this, &_musicCountdown);
 }
 
 // --- the props -------------------------------------------------------------------
@@ -428,15 +446,11 @@ void TowPlayLayer::onSceneCallBack(engine::Ref* object) {
 void TowPlayLayer::onReceiveGamePropNameAndId(engine::Ref* object) {
     const std::optional<ItemAnswer> answer = readItemAnswer(object);
     if (!answer) return;
+    logItemAnswer(*answer);
     const int item = answer->item;
-    const int count = answer->count;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
-    if (!merge::TowProps::isKind(item)) return;
-    if (count < 0) {
-        engine::log("TowPlayLayer: n75 gives %d of prop %d; ignored", count, item);
+    if (!merge::TowProps::isKind(item) || !keepsCount(*answer, "TowPlayLayer", "of prop " + std::to_string(item)))
         return;
-    }
-    props().setCount(item, count);
+    props().setCount(item, answer->count);
     showCount(item);
     // Flushed, so that bought props survive the program's end.
     storeCount(item, true);

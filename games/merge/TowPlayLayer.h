@@ -13,6 +13,7 @@
 // board and its touches; each gives the props' board steps and the way to
 // a new game of its own.
 #include <array>
+#include <cstddef>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -24,6 +25,7 @@ class Label;
 class Scene;
 }  // namespace engine
 class PromptLayer;
+class TowGridItem;
 
 class TowPlayLayer : public engine::Layer {
 public:
@@ -76,7 +78,7 @@ public:
 
     virtual int getScore() const = 0;
     // The stored best of this game (its size's key, or the tap game's).
-    virtual int storedBest() const = 0;
+    int storedBest() const;
     bool isGameEnded() const { return props().ended(); }
 
     // --- what tests read ---------------------------------------------------
@@ -95,6 +97,22 @@ protected:
     // The furniture, the counts from the store, the keyboard listener. The
     // subclass's init builds its board first.
     bool initPlayLayer();
+    // The board's square, and a tile on each of the side x side cells (of
+    // `cellSide` points) in `items`, by column and row.
+    template <std::size_t N>
+    void buildBoard(std::array<std::array<TowGridItem*, N>, N>& items, int side, float cellSide) {
+        drawBoardSquare();
+        for (int c = 0; c < side; ++c)
+            for (int r = 0; r < side; ++r) items[c][r] = addTile(c, r, cellSide);
+    }
+    // The one-by-one touch listener of the board, swallowing the touches it
+    // claims; with `ends`, the end phase too.
+    void listenToTouches(bool ends);
+    // This game's best score's key.
+    virtual const char* bestKey() const = 0;
+    // Stores and flushes the score as the best when it passes the stored
+    // best (the same value need not be written and flushed again).
+    void storeBest();
     virtual merge::TowProps& props() = 0;
     virtual const merge::TowProps& props() const = 0;
     // Stores and flushes this game's new-game value.
@@ -125,6 +143,8 @@ protected:
     float _boardSide = 0;
 
 private:
+    void drawBoardSquare();
+    TowGridItem* addTile(int column, int row, float cellSide);
     void buildFurniture();
     void removeQuitPrompt();
 

@@ -41,16 +41,6 @@ Direction swipeDirection(TowPoint begin, TowPoint end) {
     return dy + kSwipeBias > 0 ? Direction::Down : Direction::Up;
 }
 
-const char* directionName(Direction d) {
-    switch (d) {
-        case Direction::Left: return "left";
-        case Direction::Right: return "right";
-        case Direction::Down: return "down";
-        case Direction::Up: return "up";
-    }
-    return "?";
-}
-
 int drawModulo(int draw, int m) {
     const int d = draw % m;
     return d < 0 ? d + m : d;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "hall/Direction.h"
+
 namespace merge {
 
 // The largest board; every board is square.
@@ -61,10 +63,10 @@ int boardCell(float coordinate, float origin, float cellSide, int cells);
 // for dx + 5 > 0, else right; otherwise down for dy + 5 > 0, else up. So a
 // tap is a downward move, and a sideways or downward movement shorter than
 // 5 points counts as left or down.
-enum class Direction { Left, Right, Down, Up };
+using hall::Direction;
+using hall::directionName;
 constexpr float kSwipeBias = 5;
 Direction swipeDirection(TowPoint begin, TowPoint end);
-const char* directionName(Direction d);
 
 // Where the random numbers come from. A draw is one value of the C
 // library's rand() (0 … 2^31 − 1; engine::crand by default); a pick is the

@@ -26,16 +26,6 @@ int goalNumber(int n, int column, int row) {
     return (n - 1 - row) * n + column + 1;
 }
 
-const char* directionName(Direction d) {
-    switch (d) {
-        case Direction::Left: return "left";
-        case Direction::Right: return "right";
-        case Direction::Down: return "down";
-        case Direction::Up: return "up";
-    }
-    return "?";
-}
-
 Gesture readGesture(float startX, float startY, float endX, float endY, float boardX, float boardY, float cell,
                     int n) {
     Gesture g;

@@ -5,6 +5,7 @@
 // as a step), the shift results, the clock's shrink and the result's choice
 // of logo. Pure functions of plain values; pictures, positions and sounds
 // are in HRLook.h.
+#include "hall/Direction.h"
 
 namespace sliding {
 
@@ -32,8 +33,8 @@ int fileLength(int n);
 int goalNumber(int n, int column, int row);
 
 // A move's direction: the tiles move that way, into the blank.
-enum class Direction { Left, Right, Down, Up };
-const char* directionName(Direction d);
+using hall::Direction;
+using hall::directionName;
 
 // What a finished touch asks: the cell its start lies in (kept on the
 // board, so that a start on the right or top edge gives N − 1), the

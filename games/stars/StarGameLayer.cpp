@@ -24,6 +24,7 @@
 #include "games/stars/StarPauseGame.h"
 #include "games/stars/StarPrompts.h"
 #include "hall/HallScene.h"
+#include "hall/ResultMusic.h"
 #include "hall/Store.h"
 #include "net/UserData.h"
 #include "shell/HostBridge.h"
@@ -366,11 +367,11 @@ void StarGameLayer::selectUI(float) {
 }
 
 void StarGameLayer::pauseMusicFor(const char* effect, float interval) {
-    stars::startResultMusic(this, effect, interval, _effectsOff, _musicOff,
+    hall::startResultMusic(this, effect, interval, _effectsOff, _musicOff,
                             [this](float dt) { updataMusciTime(dt); });
 }
 
-void StarGameLayer::updataMusciTime(float) { stars::countMusicDown(this, &_musicCountdown); }
+void StarGameLayer::updataMusciTime(float) { hall::countMusicDown(this, &_musicCountdown); }
 
 void StarGameLayer::nextLevel() {
     engine::Layer* overlay = stars::addResultOverlay(this);

@@ -29,6 +29,7 @@
 #include "games/stars/StarLevelData.h"
 #include "games/stars/StarLook.h"
 #include "games/stars/StarPauseGame.h"
+#include "hall/ResultMusic.h"
 #include "hall/Store.h"
 #include "net/UserData.h"
 #include "shell/HostBridge.h"
@@ -242,11 +243,11 @@ void StarLevelGame::selectUI() {
 }
 
 void StarLevelGame::startResultMusic(const char* effect, float interval) {
-    stars::startResultMusic(this, effect, interval, _effectsOff, _musicOff,
+    hall::startResultMusic(this, effect, interval, _effectsOff, _musicOff,
                             [this](float dt) { updataMusciTime(dt); });
 }
 
-void StarLevelGame::updataMusciTime(float) { stars::countMusicDown(this, &_musicCountdown); }
+void StarLevelGame::updataMusciTime(float) { hall::countMusicDown(this, &_musicCountdown); }
 
 void StarLevelGame::addScore(engine::Node* parent, const Vec2& at) {
     engine::addIfMade(parent, stars::numberLabel(look::kNumbers, grade), at, 0.55f);

@@ -30,6 +30,7 @@
 #include "games/sudoku/SuduLevel.h"
 #include "games/sudoku/SuduLook.h"
 #include "games/sudoku/SuduPrompts.h"
+#include "hall/PictureButtons.h"
 #include "net/ItemAnswer.h"
 #include "shell/HostBridge.h"
 
@@ -37,6 +38,8 @@ using engine::Vec2;
 using TouchType = engine::ui::Widget::TouchEventType;
 namespace keys = sudoku::keys;
 namespace look = sudoku::look;
+using hall::clickButton;
+using hall::touchButton;
 
 namespace {
 
@@ -45,22 +48,6 @@ constexpr int kHintItem = 1;
 constexpr const char* kClockKey = "timeUp";
 
 engine::SettingsStore* settings() { return engine::SettingsStore::getInstance(); }
-
-// A picture button acting when a touch ends on it.
-engine::ui::Button* touchButton(const char* normal, const char* pressed, std::function<void()> action) {
-    auto* button = engine::ui::Button::create(normal, pressed);
-    if (button)
-        button->addTouchEventListener([action](engine::Ref*, TouchType type) {
-            if (type == TouchType::ENDED) action();
-        });
-    return button;
-}
-
-engine::ui::Button* clickButton(const char* normal, const char* pressed, std::function<void()> action) {
-    auto* button = engine::ui::Button::create(normal, pressed);
-    if (button) button->addClickEventListener([action](engine::Ref*) { action(); });
-    return button;
-}
 
 }  // namespace
 
@@ -442,13 +429,9 @@ void SuduGameScene::onSceneCallBack(engine::Ref* object) {
 void SuduGameScene::onReceiveGamePropNumAndId(engine::Ref* object) {
     const std::optional<ItemAnswer> answer = readItemAnswer(object);
     if (!answer) return;
+    logItemAnswer(*answer);
+    if (answer->item != kHintItem || !keepsCount(*answer, "SuduGameScene", "hints")) return;
     const int count = answer->count;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(answer->item), count);
-    if (answer->item != kHintItem) return;
-    if (count < 0) {
-        engine::log("SuduGameScene: n75 gives %d hints; ignored", count);
-        return;
-    }
     if (_hintLabel) _hintLabel->setString(std::to_string(count));
     // Flushed, so that bought hints survive the program's end.
     settings()->setIntegerForKey(keys::kGivePresent, count);

@@ -422,14 +422,9 @@ void HelloWorld::onExit() {
 void HelloWorld::onReceiveGamePropNameAndId(engine::Ref* object) {
     const std::optional<ItemAnswer> answer = readItemAnswer(object);
     if (!answer) return;
-    const int item = answer->item;
+    logItemAnswer(*answer);
+    if (answer->item != kReviveItem || !keepsCount(*answer, "HelloWorld", "revives")) return;
     const int count = answer->count;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
-    if (item != kReviveItem) return;
-    if (count < 0) {
-        engine::log("HelloWorld: n75 gives %d revives; ignored", count);
-        return;
-    }
     setHeart(std::to_string(count));
     // Flushed, so that bought revives survive the program's end.
     settings()->setIntegerForKey(keys::kProps, count);

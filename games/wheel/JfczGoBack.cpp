@@ -1,8 +1,6 @@
 #include "games/wheel/JfczGoBack.h"
 
 #include "engine/base/Create.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/AddIfMade.h"
 #include "games/wheel/JfczLook.h"
 #include "games/wheel/JfczPrompts.h"
@@ -10,15 +8,6 @@
 namespace look = wheel::look;
 
 JfczGoBack* JfczGoBack::create(int kind) { return engine::createWithInit<JfczGoBack>(kind); }
-
-bool JfczGoBack::init(int kind) {
-    if (!Layer::init()) return false;
-    _kind = kind;
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    return true;
-}
 
 void JfczGoBack::renew(engine::Node* parent) {
     if (!parent) return;

@@ -4,7 +4,6 @@
 
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/AddIfMade.h"
 #include "engine/storage/SettingsStore.h"
 #include "games/wheel/HelloWorld.h"
@@ -12,7 +11,6 @@
 #include "games/wheel/JfczKeys.h"
 #include "games/wheel/JfczLevel.h"
 #include "games/wheel/JfczLook.h"
-#include "hall/Store.h"
 #include "net/SocketSend.h"
 
 namespace keys = wheel::keys;
@@ -37,12 +35,7 @@ JfczBuyJewelLayer* JfczBuyJewelLayer::create() { return engine::createWithInit<J
 
 bool JfczBuyJewelLayer::init() {
     Spec spec = promptSpec(Form::Holder, look::kJewelLogo, look::kBuyJewelText);
-    spec.buttons = {pairYes(look::kPromptArt,
-                            [](PromptLayer* p) {
-                                if (Store* store = Store::create()) p->addChild(store, 15);
-                                p->getEventDispatcher()->dispatchCustomEvent("updata_num");
-                                p->close();
-                            }),
+    spec.buttons = {pairYes(look::kPromptArt, openStoreAction(15, "updata_num")),
                     pairCancel(look::kPromptArt, closeAction())};
     return initWithSpec(spec);
 }

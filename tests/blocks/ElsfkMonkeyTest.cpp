@@ -29,11 +29,8 @@ TEST_P(ElsfkMonkey, PlaysWithinBounds) {
     int intoGame = 0;
     auto gameStep = [&](engine::Scene* scene) {
         if (dynamic_cast<HallScene*>(scene) && m.below(4) == 0) {
-            tapWidget(h, scene, "Button_4");
-            if (engine::Node* panel = scene->getChildByName("FangKuai")) {
-                tapWidget(h, panel, m.below(2) == 0 ? "Button_1" : "Button_2");
-                ++intoGame;
-            }
+            const char* mode = m.below(2) == 0 ? "Button_1" : "Button_2";
+            intoGame += testsupport::tapPanelMode(h, scene, "Button_4", "FangKuai", mode);
             h.step();
             return true;
         }

@@ -6,19 +6,17 @@
 // and the game, and the tree must stay bounded.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
 
 #include "engine/core/Director.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/Widget.h"
 #include "games/bubbles/BubbleGame.h"
 #include "games/bubbles/BubbleKeys.h"
 #include "hall/HallScene.h"
 #include "tests/bubbles/BubbleScreenSupport.h"
+#include "tests/support/Monkey.h"
 
 namespace {
 
@@ -26,13 +24,9 @@ using engine::testing::Harness;
 using namespace bubbles_test;
 namespace keys = bubbles::keys;
 
-bool visibleAll(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 class BubbleMonkey : public ::testing::TestWithParam<int> {};
+
+void expectHallAndGameAtMost(Harness& h) { ASSERT_LE(h.director()->getSceneStackDepth(), 2u); }
 
 TEST_P(BubbleMonkey, PlaysWithinBounds) {
     Harness h;
@@ -42,61 +36,52 @@ TEST_P(BubbleMonkey, PlaysWithinBounds) {
     for (const char* key : {keys::kBomb, keys::kColorBubble, keys::kHourglass, keys::kRebirth})
         store->setIntegerForKey(key, 40);
     UserGData::resetInstance();
-    std::mt19937 rng(static_cast<std::uint32_t>(GetParam()));
-    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
-    auto anywhere = [&] { return engine::Vec2(static_cast<float>(below(540)), static_cast<float>(below(960))); };
+    testsupport::Monkey m(h, static_cast<std::uint32_t>(GetParam()));
     h.run(HallScene::createScene());
     h.step();
-    int games = 0, shots = 0, maxNodes = 0;
-    for (int frame = 0; frame < 8000; ++frame) {
-        engine::Scene* scene = h.runningScene();
-        ASSERT_NE(scene, nullptr) << "frame " << frame;
-        ASSERT_LE(h.director()->getSceneStackDepth(), 2u) << "frame " << frame;
-        if (dynamic_cast<HallScene*>(scene)) {
-            const std::string button = below(2) == 0 ? "Button_1" : "Button_2";
-            if (engine::Node* b = engine::ui::Helper::seekWidgetByName(scene, button)) tapNode(h, b);
-            ++games;
-            h.step();
-            continue;
-        }
-        const int what = below(100);
-        if (what < 45) {
-            // An aim and a release in the band: a shot when the layer is idle.
-            const engine::Vec2 to(static_cast<float>(below(540)), static_cast<float>(320 + below(520)));
-            h.touchDown(to.x, to.y);
-            h.touchMove(to.x, to.y);
-            h.step();
-            h.touchUp(to.x, to.y);
-            ++shots;
-        } else if (what < 52) {
-            release(h, engine::Vec2(static_cast<float>(below(200)), static_cast<float>(below(316))));
-        } else if (what < 72) {
-            const std::vector<engine::Node*> buttons = h.findAll(
-                [](engine::Node* n) { return dynamic_cast<engine::ui::Button*>(n) && visibleAll(n); });
-            if (!buttons.empty()) h.tapNode(buttons[below(static_cast<int>(buttons.size()))]);
-        } else if (what < 85) {
-            const engine::Vec2 p = anywhere();
-            h.tap(p.x, p.y);
-        } else if (what < 91) {
-            h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-        } else if (what < 95) {
-            if (auto* game = dynamic_cast<GameScene*>(scene); game && game->getPropLayer())
-                game->getPropLayer()->setTime(static_cast<float>(below(3)) / 10);
-        } else {
-            h.director()->stopAnimation();
-            h.step(5);
-            h.director()->startAnimation();
-        }
-        h.step(1 + below(20));
-        if (frame % 200 == 0) {
-            const int nodes = static_cast<int>(h.findAll([](engine::Node*) { return true; }).size());
-            maxNodes = std::max(maxNodes, nodes);
-            ASSERT_LT(nodes, 3000) << "frame " << frame;
-        }
-    }
+    int frame = 0, games = 0, shots = 0;
+    engine::Scene* running = nullptr;
+    auto gameStep = [&](engine::Scene* scene) {
+        running = scene;
+        SCOPED_TRACE("frame " + std::to_string(frame++));
+        expectHallAndGameAtMost(h);
+        if (!dynamic_cast<HallScene*>(scene)) return false;
+        const std::string button = m.below(2) == 0 ? "Button_1" : "Button_2";
+        if (engine::Node* b = engine::ui::Helper::seekWidgetByName(scene, button)) tapNode(h, b);
+        ++games;
+        h.step();
+        return true;
+    };
+    ASSERT_NO_FATAL_FAILURE(m.play(
+        8000, 20, gameStep,
+        {{45,
+          [&] {
+              // An aim and a release in the band: a shot when the layer is idle.
+              const engine::Vec2 to(static_cast<float>(m.below(540)), static_cast<float>(320 + m.below(520)));
+              h.touchDown(to.x, to.y);
+              h.touchMove(to.x, to.y);
+              h.step();
+              h.touchUp(to.x, to.y);
+              ++shots;
+          }},
+         {7, [&] { release(h, engine::Vec2(static_cast<float>(m.below(200)), static_cast<float>(m.below(316)))); }},
+         {20, [&] { m.tapOneOf([](engine::Node* n) { return dynamic_cast<engine::ui::Button*>(n) != nullptr; }); }},
+         {13, [&] { m.tapAnywhere(); }},
+         {6, [&] { m.backKey(); }},
+         {4,
+          [&] {
+              if (auto* game = dynamic_cast<GameScene*>(running); game && game->getPropLayer())
+                  game->getPropLayer()->setTime(static_cast<float>(m.below(3)) / 10);
+          }},
+         {5,
+          [&] {
+              h.director()->stopAnimation();
+              h.step(5);
+              h.director()->startAnimation();
+          }}}));
     EXPECT_GT(games, 1);
     EXPECT_GT(shots, 100);
-    RecordProperty("maxNodes", maxNodes);
+    RecordProperty("maxNodes", m.maxNodes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BubbleMonkey, ::testing::Values(1, 2, 3),

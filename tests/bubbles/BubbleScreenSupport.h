@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the bubble shooter's screen tests: the scene on the harness
-// with a scripted C library generator, its parts, and touches.
+// with a scripted C library generator, its parts, and touches (a tap on a
+// node is the shared one of tests/support).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,8 +21,13 @@
 #include "games/bubbles/GameScene.h"
 #include "games/bubbles/PropLayer.h"
 #include "games/bubbles/UserGData.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace bubbles_test {
+
+using testsupport::countOf;
+using testsupport::effects;
+using testsupport::tapNode;
 
 // Replaces the C library's generator for one test: the draws given, then
 // `rest` for ever after.
@@ -65,11 +71,6 @@ inline engine::Node* hudNode(GameScene* scene, int tag) {
 
 inline std::string textOf(engine::Node* node) { return engine::ui::Helper::getString(node); }
 
-// A tap on a node (a button), then one frame.
-inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
-    h.tapNode(node);
-    h.step();
-}
 
 // A drag that ends at `to`: the finger goes down there, moves, lifts.
 inline void release(engine::testing::Harness& h, engine::Vec2 to) {
@@ -78,20 +79,8 @@ inline void release(engine::testing::Harness& h, engine::Vec2 to) {
     h.touchUp(to.x, to.y);
 }
 
-// The effects played since the harness began (or since the last clear).
-inline engine::RecordingAudioBackend* audio() {
-    return dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getInstance()->getBackend());
-}
-inline std::vector<std::string> effects() {
-    auto* backend = audio();
-    return backend ? backend->namesOf(engine::AudioOp::PlayEffect) : std::vector<std::string>();
-}
-
-inline int countOf(const std::vector<std::string>& names, const std::string& name) {
-    int n = 0;
-    for (const std::string& s : names) n += s == name;
-    return n;
-}
+// The recording audio back end of the harness.
+inline engine::RecordingAudioBackend* audio() { return engine::AudioEngine::getInstance()->getRecordingBackend(); }
 
 // A game on the harness for one test: its scene, board layer and HUD.
 class BubbleGameTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -378,7 +379,8 @@ TEST_P(RenderTextureSize, ItsSpriteHasTheSizeAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderTextureSize,
-                         ::testing::Values(RenderSizeCase{540, 960}, RenderSizeCase{1, 1}, RenderSizeCase{300, 20}));
+                         ::testing::Values(RenderSizeCase{540, 960}, RenderSizeCase{1, 1}, RenderSizeCase{300, 20}),
+                         testsupport::PrintedName());
 
 TEST(RenderTexture, ClearsTargetsNestAndBadSizesAreRefused) {
     Harness h;

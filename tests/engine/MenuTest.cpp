@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchPath{"beside", {{321, 480}, {321, 480}}, false, false},
                       TouchPath{"slide off", {{270, 480}, {400, 480}, {400, 480}}, false, false},
                       TouchPath{"off and back", {{270, 480}, {400, 480}, {280, 470}, {280, 470}}, true, true},
-                      TouchPath{"begins beside, slides on", {{400, 480}, {270, 480}, {270, 480}}, false, false}));
+                      TouchPath{"begins beside, slides on", {{400, 480}, {270, 480}, {270, 480}}, false, false}),
+    testsupport::PrintedName());
 
 TEST(Menu, SelectsTheItemUnderTheFingerAndShowsItsSelectedPicture) {
     MenuScene s;
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.menu->release();
                                   holder->setVisible(false);
                                   s.h.runningScene()->addChild(holder);
-                              }}));
+                              }}),
+    testsupport::PrintedName());
 
 TEST(Menu, HitTestFollowsTheWholeTransform) {
     MenuScene s;
@@ -182,7 +185,8 @@ TEST_P(Toggle, SwitchesToTheNextItemBeforeItsCallback) {
 
 INSTANTIATE_TEST_SUITE_P(Cycles, Toggle,
                          ::testing::Values(ToggleCase{2, 1, {1}}, ToggleCase{2, 3, {1, 0, 1}},
-                                           ToggleCase{3, 4, {1, 2, 0, 1}}, ToggleCase{1, 2, {0, 0}}));
+                                           ToggleCase{3, 4, {1, 2, 0, 1}}, ToggleCase{1, 2, {0, 0}}),
+                         testsupport::PrintedName());
 
 TEST(Toggle, SetSelectedIndexShowsThatItemAndIgnoresBadIndexes) {
     Harness h;

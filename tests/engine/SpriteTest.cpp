@@ -20,6 +20,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST_P(SpriteFromFile, HasThePicturesSizeCentredAnchorAndWholeTexture) {
 INSTANTIATE_TEST_SUITE_P(Pictures, SpriteFromFile,
                          ::testing::Values(PictureCase{"qarven.jpg", 720, 1280},
                                            PictureCase{"public/GameTipsBg.png", 68, 68},
-                                           PictureCase{"level/button1.png", 100, 100}));
+                                           PictureCase{"level/button1.png", 100, 100}),
+                         testsupport::PrintedName());
 
 TEST(Sprite, PartOfAPictureAndAPlainColourRectangle) {
     Harness h;
@@ -191,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"testing/sheet.plist", "trimmed.png", Rect(0, 32, 24, 20), false, Vec2(2, -3), Size(32, 32)},
         FrameCase{"testing/sheet3.plist", "wide.png", Rect(64, 0, 40, 16), false, Vec2(-1, 1), Size(42, 18)},
         FrameCase{"testing/sheet3.plist", "wide_alias.png", Rect(64, 0, 40, 16), false, Vec2(-1, 1), Size(42, 18)},
-        FrameCase{"testing/sheet3.plist", "up.png", Rect(64, 20, 16, 30), true, Vec2(0, 0), Size(16, 30)}));
+        FrameCase{"testing/sheet3.plist", "up.png", Rect(64, 20, 16, 30), true, Vec2(0, 0), Size(16, 30)}),
+    testsupport::PrintedName());
 
 TEST(SpriteFrameCache, FrameOutsideItsPictureIsSkippedWithALogLine) {
     Harness h;

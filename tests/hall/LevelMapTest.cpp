@@ -14,7 +14,6 @@
 #include "engine/base/Create.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -113,13 +112,8 @@ protected:
     engine::testing::Harness h;
 };
 
-std::string pictureOf(engine::Node* node) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    if (!sprite || !sprite->getTexture()) return "";
-    const std::string& path = sprite->getTexture()->getPath();
-    const auto at = path.find("level/");
-    return at == std::string::npos ? path : path.substr(at);
-}
+// The picture of a sprite, from "level/" on.
+std::string pictureOf(const engine::Node* node) { return testsupport::pictureOf(node, "level/"); }
 
 TEST_F(LevelMapTest, ButtonsAndNumbersFollowTheColumnRule) {
     StarMapScreen* screen = open(0);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -187,6 +189,30 @@ TEST_F(PromptLayerTest, TheOpenStoreYesLeavesTheStoreOnThePromptInPlaceOfTheHold
     engine::Node* store = prompt->getChildren().front();
     EXPECT_NE(dynamic_cast<Store*>(store), nullptr);
     EXPECT_EQ(store->getLocalZOrder(), 15);
+}
+
+TEST_F(PromptLayerTest, TheOpenStoreYesCanPlaceTheStoreHigherAndTellTheGameFirst) {
+    int heard = 0;
+    bool holderThere = false;
+    PromptLayer::Spec spec = holderSpec(nullptr);
+    spec.buttons[0] = yesButton(PromptLayer::pairYes("", nullptr), PromptLayer::openStoreAction(30, "updata_num"));
+    PromptLayer* prompt = show(spec);
+    ASSERT_NE(prompt, nullptr);
+    engine::EventDispatcher* events = prompt->getEventDispatcher();
+    events->addCustomEventListener("updata_num", [&](engine::EventCustom*) {
+        ++heard;
+        holderThere = prompt->getHolder()->getParent() != nullptr;
+    });
+    const Vec2 at = Harness::centreOf(prompt->getPanel()->getChildren().at(2));
+    h.tap(at.x, at.y);
+    h.step();
+    events->removeCustomEventListeners("updata_num");
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(holderThere) << "told before the prompt closed";
+    EXPECT_EQ(prompt->getHolder()->getParent(), nullptr);
+    ASSERT_EQ(prompt->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Store*>(prompt->getChildren().front()), nullptr);
+    EXPECT_EQ(prompt->getChildren().front()->getLocalZOrder(), 30);
 }
 
 TEST_F(PromptLayerTest, DirectFormRemovesItself) {

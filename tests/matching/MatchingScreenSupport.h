@@ -27,6 +27,7 @@ using testsupport::backKey;
 using testsupport::childOf;
 using testsupport::countLog;
 using testsupport::labelText;
+using testsupport::showsPicture;
 using testsupport::tapNode;
 using testsupport::tapWidget;
 
@@ -46,18 +47,11 @@ inline matching::levelScene* openMode(engine::testing::Harness& h, int mode) {
 }
 
 // The map layer of the open mode scene.
-inline matching::Level* levelMap(engine::testing::Harness& h) {
-    for (engine::Node* n : h.findAll([](engine::Node* n) { return dynamic_cast<matching::Level*>(n) != nullptr; }))
-        return static_cast<matching::Level*>(n);
-    return nullptr;
-}
+inline matching::Level* levelMap(engine::testing::Harness& h) { return testsupport::firstOf<matching::Level>(h); }
 
 // The play layers on screen.
 inline std::vector<matching::GameLayer*> playLayers(engine::testing::Harness& h) {
-    std::vector<matching::GameLayer*> layers;
-    for (engine::Node* n : h.findAll([](engine::Node* n) { return dynamic_cast<matching::GameLayer*>(n) != nullptr; }))
-        layers.push_back(static_cast<matching::GameLayer*>(n));
-    return layers;
+    return testsupport::allOf<matching::GameLayer>(h);
 }
 
 inline matching::GameLayer* playLayer(engine::testing::Harness& h) {
@@ -121,10 +115,6 @@ inline bool clearBoard(engine::testing::Harness& h, matching::GameLayer* layer, 
 
 inline engine::Sprite* tileSprite(const matching::GameLayer* layer, matching::TileCell cell) {
     return dynamic_cast<engine::Sprite*>(layer->getChildByTag(matching::genSpriteTag(cell)));
-}
-
-inline bool showsPicture(const engine::Sprite* sprite, const std::string& picture) {
-    return sprite && sprite->getTexture() && sprite->getTexture()->getPath().find(picture) != std::string::npos;
 }
 
 // Every tile of the board has its sprite on its cell's centre, tagged for

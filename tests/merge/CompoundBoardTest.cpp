@@ -13,22 +13,14 @@ namespace {
 
 using merge::CompoundBoard;
 using merge::TowCell;
-using merge_test::Scripted;
-
-// No two neighbours equal: 2, 4 and 8 in diagonal stripes.
-const std::vector<std::string> kStripes = {
-    "2 4 8 2 4",
-    "8 2 4 8 2",
-    "4 8 2 4 8",
-    "2 4 8 2 4",
-    "8 2 4 8 2",
-};
+using Scripted = testsupport::ScriptedDraws;
+using merge_test::kStripes;
 
 TEST(CompoundDeal, ColumnByColumnFromTheDrawsModuloThree) {
     CompoundBoard board;
     Scripted draws({0, 1, 2, 3, 4, 5, 6});
-    board.deal(draws.draw());
-    EXPECT_EQ(draws.used(), 25u);
+    board.deal(draws.source());
+    EXPECT_EQ(draws.drawn(), 25u);
     EXPECT_EQ(board.at(0, 0), 2);
     EXPECT_EQ(board.at(0, 1), 4);
     EXPECT_EQ(board.at(0, 2), 8);
@@ -112,7 +104,7 @@ TEST(CompoundRefill, EveryEmptyCellInScanOrderFromTheDrawsModuloTen) {
     board.set(2, 0, 0);
     board.set(4, 4, 0);
     Scripted draws({5, 6, 9});
-    const auto filled = board.addGridNum(draws.draw());
+    const auto filled = board.addGridNum(draws.source());
     ASSERT_EQ(filled.size(), 3u);
     EXPECT_EQ(filled[0].cell, (TowCell{0, 4}));
     EXPECT_EQ(filled[0].value, 2);

@@ -13,22 +13,13 @@ namespace {
 
 using merge::CompoundPlay;
 using merge::TowPoint;
-using merge_test::Scripted;
+using Scripted = testsupport::ScriptedDraws;
+using merge_test::kOnePair;
 
 constexpr float kSide = 490;
 
 // The centre of a drawn cell on the screen (98-point cells from (25, 200)).
 TowPoint cellCentre(int column, int row) { return {25 + 98 * (column + 0.5f), 200 + 98 * (row + 0.5f)}; }
-
-// No equal neighbours but the two 2s at the bottom left; the merged 4 at
-// (1,0) meets none, and a refill of (0,0) ends the game unless it is a 4.
-const std::vector<std::string> kOnePair = {
-    "4 2 8 2 4",
-    "2 8 4 8 2",
-    "8 4 8 2 8",
-    "4 8 2 8 4",
-    "2 2 8 4 2",
-};
 
 CompoundPlay playOf(const std::vector<std::string>& rows, merge::TowProps props = merge::TowProps()) {
     CompoundPlay play(kSide, props);
@@ -39,7 +30,7 @@ CompoundPlay playOf(const std::vector<std::string>& rows, merge::TowProps props 
 TEST(CompoundPlay, ANewBoardIsFullAndItsUndoChangesNothing) {
     CompoundPlay play(kSide);
     Scripted draws({0, 1, 2});
-    play.start(draws.draw());
+    play.start(draws.source());
     EXPECT_EQ(play.board().emptyCount(), 0);
     EXPECT_FALSE(play.undoWouldChange());
     EXPECT_FALSE(play.undo());
@@ -60,7 +51,7 @@ TEST(CompoundPlay, APairMergesIntoTheTappedTileAndTheRefillEndsABoardWithoutPair
     EXPECT_EQ(play.snapshot(), before);
     // A 4 at (0,0), beside the new 4: the game goes on.
     Scripted six({6});
-    CompoundPlay::Refill refill = play.refill(six.draw());
+    CompoundPlay::Refill refill = play.refill(six.source());
     ASSERT_EQ(refill.filled.size(), 1u);
     EXPECT_EQ(refill.filled[0].value, 4);
     EXPECT_FALSE(refill.ended);
@@ -73,8 +64,8 @@ TEST(CompoundPlay, ARefillThatLeavesNoPairEndsTheGame) {
     Scripted six({6});  // a 4 at (0,0): beside the new 4
     Scripted two({0});  // a 2 at (0,0): beside nothing equal
     CompoundPlay copy = play;
-    EXPECT_FALSE(copy.refill(six.draw()).ended);
-    const CompoundPlay::Refill refill = play.refill(two.draw());
+    EXPECT_FALSE(copy.refill(six.source()).ended);
+    const CompoundPlay::Refill refill = play.refill(two.source());
     EXPECT_TRUE(refill.ended);
     EXPECT_TRUE(play.isEnded());
     // The ended board takes no tap, on the board or on the bands beside it.
@@ -82,7 +73,7 @@ TEST(CompoundPlay, ARefillThatLeavesNoPairEndsTheGame) {
     EXPECT_FALSE(play.tap(cellCentre(3, 3)).acted);
     EXPECT_FALSE(play.tap({100, 120}).acted);
     EXPECT_EQ(merge::TowGrid(play.board()), ended);
-    EXPECT_TRUE(play.refill(two.draw()).filled.empty()) << "no second refill";
+    EXPECT_TRUE(play.refill(two.source()).filled.empty()) << "no second refill";
 }
 
 TEST(CompoundPlay, ALoneTileChangesNothingButTheSnapshot) {

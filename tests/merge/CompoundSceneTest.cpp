@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "games/merge/TowGridItem.h"
 #include "hall/PromptLayer.h"
+#include "tests/merge/TowRulesSupport.h"
 #include "tests/merge/TowScreenSupport.h"
 
 namespace {
@@ -22,26 +23,7 @@ using engine::testing::Harness;
 using namespace merge_test;
 namespace keys = merge::keys;
 
-// One pair (the 2s at the bottom left); the merged 4 meets no equal, and a
-// refill of (0,0) leaves no pair unless it is a 4.
-const std::vector<std::string> kOnePair = {
-    "4 2 8 2 4",
-    "2 8 4 8 2",
-    "8 4 8 2 8",
-    "4 8 2 8 4",
-    "2 2 8 4 2",
-};
-
 // An L of four 8s at the bottom left.
-// No pair at all.
-const std::vector<std::string> kStripes = {
-    "2 4 8 2 4",
-    "8 2 4 8 2",
-    "4 8 2 4 8",
-    "2 4 8 2 4",
-    "8 2 4 8 2",
-};
-
 const std::vector<std::string> kEightsL = {
     "2 4 2 4 2",
     "4 2 4 2 4",
@@ -49,10 +31,6 @@ const std::vector<std::string> kEightsL = {
     "8 2 4 2 4",
     "8 8 2 4 2",
 };
-
-std::vector<std::string> effects() {
-    return engine::AudioEngine::getInstance()->getRecordingBackend()->namesOf(engine::AudioOp::PlayEffect);
-}
 
 engine::RecordingAudioBackend* audio() { return engine::AudioEngine::getInstance()->getRecordingBackend(); }
 
@@ -228,7 +206,7 @@ TEST_F(CompoundSceneTest, PropsThatLeaveNoPairEndTheGame) {
              ASSERT_NE(offer, nullptr);
              tapNode(h, panelButtons(offer)[0]);
              engine::setCRandFunction([] { return 0; });
-             postVideo(true);
+             testsupport::postVideoAnswer(true);
          }},
         {"Undo", kOnePair,
          [](Harness& h, CompoundLayer* layer) {

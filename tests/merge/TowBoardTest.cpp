@@ -16,7 +16,7 @@ namespace {
 using merge::Direction;
 using merge::MoveResult;
 using merge::TowBoard;
-using merge_test::Scripted;
+using Scripted = testsupport::ScriptedDraws;
 
 struct MoveCase {
     const char* name;
@@ -175,17 +175,17 @@ TEST(TowSpawn, PicksAnEmptyCellInScanOrderAndTheValueFromOneDraw) {
     // Empty cells in scan order: (0,0), (0,3), (1,2), (2,1), (2,3), (3,3).
     Scripted picks({2});
     Scripted draws({merge_test::kDrawFour});
-    const auto spawn = board.randomCreate(picks.pick(), draws.draw());
+    const auto spawn = board.randomCreate(picks.pick(), draws.source());
     ASSERT_TRUE(spawn.has_value());
     EXPECT_EQ(spawn->cell, (merge::TowCell{1, 2}));
     EXPECT_EQ(spawn->value, 4);
     EXPECT_EQ(board.at(1, 2), 4);
-    EXPECT_EQ(draws.used(), 1u);
+    EXPECT_EQ(draws.drawn(), 1u);
 
     // A pick outside the range still names an empty cell.
     Scripted wild({11});
     Scripted two({merge_test::kDrawTwo});
-    const auto again = board.randomCreate(wild.pick(), two.draw());
+    const auto again = board.randomCreate(wild.pick(), two.source());
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->cell, (merge::TowCell{0, 3})) << "11 mod 5 empty cells";
     EXPECT_EQ(again->value, 2);
@@ -195,8 +195,8 @@ TEST(TowSpawn, AFullBoardSpawnsNothingAndDrawsNothing) {
     TowBoard board = chequer(4);
     Scripted picks({0});
     Scripted draws({0});
-    EXPECT_FALSE(board.randomCreate(picks.pick(), draws.draw()).has_value());
-    EXPECT_EQ(picks.used() + draws.used(), 0u);
+    EXPECT_FALSE(board.randomCreate(picks.pick(), draws.source()).has_value());
+    EXPECT_EQ(picks.drawn() + draws.drawn(), 0u);
 }
 
 TEST(TowSpawn, TheEnginesPickStaysOnTheEmptyCells) {
@@ -235,7 +235,7 @@ TEST(TowBomb, EmptiesATileAndSpawnsOnlyOnAnEmptiedBoardOrOneLastTile) {
         const int tilesBefore = board.tileCount();
         Scripted picks({0});
         Scripted draws({merge_test::kDrawTwo});
-        const merge::TowBoom boom = board.runBoom(c.column, c.row, picks.pick(), draws.draw());
+        const merge::TowBoom boom = board.runBoom(c.column, c.row, picks.pick(), draws.source());
         EXPECT_EQ(boom.hit, c.hit) << c.name;
         EXPECT_EQ(boom.spawn.has_value(), c.spawns) << c.name;
         EXPECT_EQ(board.tileCount(), tilesBefore - (c.hit ? 1 : 0) + (c.spawns ? 1 : 0)) << c.name;
@@ -251,12 +251,12 @@ TEST(TowReorder, TakesTheDrawnIndexOfWhatIsLeftReseedingBeforeEachDraw) {
     // Always index 0: the order stays.
     int reseeds = 0;
     Scripted zero({0});
-    board.reorder(zero.draw(), [&] { ++reseeds; });
+    board.reorder(zero.source(), [&] { ++reseeds; });
     EXPECT_EQ(board.values(), before);
     EXPECT_EQ(reseeds, 16);
     // Always index 1: the first value goes to the end.
     Scripted one({1});
-    board.reorder(one.draw(), [] {});
+    board.reorder(one.source(), [] {});
     std::vector<int> rotated(before.begin() + 1, before.end());
     rotated.push_back(before.front());
     EXPECT_EQ(board.values(), rotated);

@@ -158,20 +158,20 @@ TEST_P(TowDialogs, StoreTypeTwoOffersAVideoAndItsAnswerGivesTheProp) {
     EXPECT_NE(spriteShowing(h, "need_tips.png"), nullptr);
     const auto buttons = panelButtons(offer);
     ASSERT_EQ(buttons.size(), 2u);
-    postVideo(true);
+    testsupport::postVideoAnswer(true);
     EXPECT_EQ(o.layer->propCount(merge::kBomb), 0) << "no video was asked for";
     tapNode(h, buttons[0]);
     EXPECT_TRUE(h.logContains("function:showRedioAdStatic"));
     EXPECT_FALSE(holderShown(offer));
-    postVideo(false);
-    postVideo(true);
+    testsupport::postVideoAnswer(false);
+    testsupport::postVideoAnswer(true);
     EXPECT_EQ(o.layer->propCount(merge::kBomb), 0) << "a failed video gives nothing, and its answer came";
 
     o.layer->boomClick();
     h.step();
     tapNode(h, panelButtons(promptTagged(o.layer, TowPlayLayer::kPropOfferTag))[0]);
-    postVideo(true);
-    postVideo(true);
+    testsupport::postVideoAnswer(true);
+    testsupport::postVideoAnswer(true);
     EXPECT_EQ(o.layer->propCount(merge::kBomb), 1) << "one bomb, once";
     EXPECT_EQ(labelText(o.layer->getCountLabel(merge::kBomb)), "1");
     h.reloadSettings();
@@ -198,7 +198,7 @@ TEST_P(TowDialogs, TheRearrangeAndUndoVideosActOnTheBoardWithoutCounts) {
     o.layer->userContinue();
     h.step();
     tapNode(h, panelButtons(promptTagged(o.layer, TowPlayLayer::kPropOfferTag))[0]);
-    postVideo(true);
+    testsupport::postVideoAnswer(true);
     EXPECT_EQ(o.board(), before) << "the undo video restores the last board";
     EXPECT_EQ(o.layer->propCount(merge::kUndo), 0);
 
@@ -206,7 +206,7 @@ TEST_P(TowDialogs, TheRearrangeAndUndoVideosActOnTheBoardWithoutCounts) {
     h.step();
     tapNode(h, panelButtons(promptTagged(o.layer, TowPlayLayer::kPropOfferTag))[0]);
     engine::setCRandFunction([] { return 1; });
-    postVideo(true);
+    testsupport::postVideoAnswer(true);
     const merge::TowGrid shuffled = o.board();
     EXPECT_NE(shuffled, before) << "the rearrange video rearranges";
     EXPECT_EQ(shuffled.tileSum(), before.tileSum());
@@ -271,9 +271,9 @@ TEST_P(TowDialogs, N75SetsTheCountShowsItStoresItAndFlushes) {
     giveProps(h, 0, 0, 0);
     Opened o = open(h, GetParam());
     h.clearLog();
-    postN75(5, merge::kBomb);
-    postN75(4, merge::kReorder);
-    postN75(3, merge::kUndo);
+    testsupport::postItemAnswer("n75", merge::kBomb, 5);
+    testsupport::postItemAnswer("n75", merge::kReorder, 4);
+    testsupport::postItemAnswer("n75", merge::kUndo, 3);
     EXPECT_TRUE(h.logContains("tempBean:1,Bean 5"));
     EXPECT_EQ(labelText(o.layer->getCountLabel(merge::kBomb)), "5");
     EXPECT_EQ(labelText(o.layer->getCountLabel(merge::kReorder)), "4");
@@ -292,19 +292,10 @@ TEST_P(TowDialogs, N75SetsTheCountShowsItStoresItAndFlushes) {
 TEST_P(TowDialogs, N75ThatIsNotForAPropOrIsDamagedChangesNothing) {
     giveProps(h, 2, 2, 2);
     Opened o = open(h, GetParam());
-    postN75(9, 7);
-    postN75(-4, merge::kBomb);
-    // Another command under the name, and a body without the count.
-    {
-        auto body = std::make_unique<XLDataX>();
-        body->PutInt(0xFDB2, 1);
-        DataXCmd command("n75", 0, 0);
-        command.set_datax(std::move(body));
-        PokerInputPackage* package = PokerInputPackage::create();
-        package->cmd.take_from(command);
-        engine::NotificationCenter::getInstance()->postNotification("n75", package);
-        package->release();
-    }
+    testsupport::postItemAnswer("n75", 7, 9);
+    testsupport::postItemAnswer("n75", merge::kBomb, -4);
+    // A body without the count, and an event without a package.
+    testsupport::postPackage("n75", "n75", {{kItemAnswerItemKey, 1}});
     engine::NotificationCenter::getInstance()->postNotification("n75", nullptr);
     for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(o.layer->propCount(kind), 2);
     EXPECT_TRUE(h.logContains("n75 gives -4 of prop 1; ignored"));
@@ -383,8 +374,8 @@ TEST_P(TowDialogs, ThePausesNewGameStartsANewScreenWithItsKeyFlushedAndNoPause) 
     } else {
         EXPECT_EQ(getInt(h, keys::kTowComIsContinu), 305);
     }
-    TowPlayLayer* fresh = GetParam() == Game::Swipe ? static_cast<TowPlayLayer*>(findLayer<TowGameLayer>(h))
-                                                    : static_cast<TowPlayLayer*>(findLayer<CompoundLayer>(h));
+    TowPlayLayer* fresh = GetParam() == Game::Swipe ? static_cast<TowPlayLayer*>(firstOf<TowGameLayer>(h))
+                                                    : static_cast<TowPlayLayer*>(firstOf<CompoundLayer>(h));
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh, o.layer);
     EXPECT_FALSE(fresh->isPaused());
@@ -431,8 +422,8 @@ TEST_P(TowDialogs, TheGameOverPanelsButtonsGoBackOrStartAgain) {
             EXPECT_NE(dynamic_cast<HallScene*>(local.runningScene()), nullptr);
         } else {
             TowPlayLayer* fresh = GetParam() == Game::Swipe
-                                      ? static_cast<TowPlayLayer*>(findLayer<TowGameLayer>(local))
-                                      : static_cast<TowPlayLayer*>(findLayer<CompoundLayer>(local));
+                                      ? static_cast<TowPlayLayer*>(firstOf<TowGameLayer>(local))
+                                      : static_cast<TowPlayLayer*>(firstOf<CompoundLayer>(local));
             ASSERT_NE(fresh, nullptr);
             EXPECT_NE(fresh, o.layer);
             EXPECT_FALSE(fresh->isGameEnded());

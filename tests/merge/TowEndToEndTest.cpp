@@ -12,7 +12,6 @@
 #include "engine/base/Random.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Helper.h"
 #include "games/merge/TowGridItem.h"
 #include "hall/HallScene.h"
 #include "hall/PromptLayer.h"
@@ -23,14 +22,8 @@ namespace {
 using engine::Vec2;
 using engine::testing::Harness;
 using namespace merge_test;
+using testsupport::tapWidget;
 namespace keys = merge::keys;
-
-bool tapWidget(Harness& h, engine::Node* root, const char* name) {
-    engine::Node* widget = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!widget) return false;
-    tapNode(h, widget);
-    return true;
-}
 
 PromptLayer* dialogAt(TowPlayLayer* layer, int z) {
     for (engine::Node* child : layer->getChildren())
@@ -56,7 +49,7 @@ TEST(TowEndToEnd, TheSwipeGameFromTheHallThroughPlayAPropANewGameAndBack) {
     h.reloadSettings();
     EXPECT_EQ(getInt(h, keys::kTowWhichGame), 202);
     EXPECT_EQ(getInt(h, keys::kTowFiveIsContinu), 301);
-    TowGameLayer* game = findLayer<TowGameLayer>(h);
+    TowGameLayer* game = firstOf<TowGameLayer>(h);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getSide(), 5);
     EXPECT_EQ(game->getPlay().board().tileCount(), 1);
@@ -92,7 +85,7 @@ TEST(TowEndToEnd, TheSwipeGameFromTheHallThroughPlayAPropANewGameAndBack) {
     ASSERT_NE(pause, nullptr);
     tapNode(h, panelButtons(pause)[1]);
     h.step();
-    TowGameLayer* fresh = findLayer<TowGameLayer>(h);
+    TowGameLayer* fresh = firstOf<TowGameLayer>(h);
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh, game);
     EXPECT_EQ(fresh->getSide(), 5);
@@ -125,7 +118,7 @@ TEST(TowEndToEnd, TheTapGameFromTheHallToItsGameOverAndBack) {
     ASSERT_TRUE(tapWidget(h, hall, "Button_10"));
     ASSERT_TRUE(tapWidget(h, hall->getChildByName("TZFE"), "Button_4"));
     h.step(2);
-    CompoundLayer* game = findLayer<CompoundLayer>(h);
+    CompoundLayer* game = firstOf<CompoundLayer>(h);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getPlay().board().picture(), dealt);
     EXPECT_EQ(game->itemAt(1, 0)->getNum(), 2);

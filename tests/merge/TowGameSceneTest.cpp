@@ -42,10 +42,6 @@ void expectAt(const engine::Node* node, Vec2 expected, const char* what) {
     EXPECT_NEAR(at.y, expected.y, 0.01) << what;
 }
 
-std::vector<std::string> effects() {
-    return engine::AudioEngine::getInstance()->getRecordingBackend()->namesOf(engine::AudioOp::PlayEffect);
-}
-
 // Puts a board on the layer's play and shows it.
 void setBoard(TowGameLayer* layer, const std::vector<std::string>& rows) {
     layer->getPlay().board() = merge::TowBoard::fromPicture(rows);

@@ -5,27 +5,19 @@
 // scene and the tree must stay bounded.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/ui/Helper.h"
+#include "engine/events/NotificationCenter.h"
 #include "hall/HallScene.h"
 #include "shell/HostGlobals.h"
 #include "tests/merge/TowScreenSupport.h"
+#include "tests/support/Monkey.h"
 
 namespace {
 
 using engine::testing::Harness;
 using namespace merge_test;
-
-bool visibleAll(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
 
 class TowMonkey : public ::testing::TestWithParam<int> {
 protected:
@@ -35,70 +27,54 @@ protected:
 TEST_P(TowMonkey, PlaysWithinBounds) {
     Harness h;
     registerTowGame();
-    std::mt19937 rng(static_cast<std::uint32_t>(GetParam()));
-    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    testsupport::Monkey m(h, static_cast<std::uint32_t>(GetParam()));
+    m.boundNodes(2000);
     game_store_type = GetParam() % 3;  // 0, 1, 2: every kind of offer
     h.run(HallScene::createScene());
     h.step();
-    int intoGame = 0, maxNodes = 0, inGame = 0, ended = 0;
-    for (int frame = 0; frame < 8000; ++frame) {
-        engine::Scene* scene = h.runningScene();
-        ASSERT_NE(scene, nullptr) << "frame " << frame;
+    int intoGame = 0, inGame = 0, ended = 0;
+    auto gameStep = [&](engine::Scene* scene) {
         if (dynamic_cast<HallScene*>(scene)) {
-            if (engine::Node* button = engine::ui::Helper::seekWidgetByName(scene, "Button_10")) tapNode(h, button);
-            if (engine::Node* panel = scene->getChildByName("TZFE")) {
-                const std::string mode = "Button_" + std::to_string(1 + below(4));
-                if (engine::Node* b = engine::ui::Helper::seekWidgetByName(panel, mode)) tapNode(h, b);
-                ++intoGame;
-            }
+            const std::string mode = "Button_" + std::to_string(1 + m.below(4));
+            intoGame += testsupport::tapPanelMode(h, scene, "Button_10", "TZFE", mode);
             h.step();
-            continue;
+            return true;
         }
         ++inGame;
-        if (TowPlayLayer* layer = findLayer<TowPlayLayer>(h); layer && layer->isGameEnded()) ++ended;
-        const int what = below(100);
-        if (what < 35) {
-            const std::vector<engine::Node*> targets = h.findAll([](engine::Node* n) {
-                return (dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n)) && visibleAll(n);
-            });
-            if (!targets.empty()) {
-                const engine::Vec2 p = worldCentre(targets[below(static_cast<int>(targets.size()))]);
-                h.tap(p.x, p.y);
-            }
-        } else if (what < 60) {
-            // A swipe that begins on the board or below it.
-            const float x = static_cast<float>(below(540)), y = static_cast<float>(below(720));
-            h.touchDown(x, y);
-            h.step();
-            h.touchMove(x + static_cast<float>(below(400)) - 200, y + static_cast<float>(below(400)) - 200);
-            h.touchUp(x + static_cast<float>(below(400)) - 200, y + static_cast<float>(below(400)) - 200);
-        } else if (what < 80) {
-            h.tap(static_cast<float>(below(540)), static_cast<float>(below(960)));
-        } else if (what < 85) {
-            h.keyRelease(below(3) ? engine::EventKeyboard::KeyCode::KEY_BACK : engine::EventKeyboard::KeyCode::KEY_MENU);
-        } else if (what < 90) {
-            postVideo(below(2) == 0);
-        } else if (what < 95) {
-            const int counts[] = {0, 1, 5, -1, 2147483647, -2147483647};
-            postN75(counts[below(6)], below(5));
-        } else if (what < 97) {
-            engine::NotificationCenter::getInstance()->postNotification("n76", nullptr);
-        } else {
-            // Into the background and back.
-            h.director()->stopAnimation();
-            h.step(2);
-            h.director()->startAnimation();
-        }
-        h.step(1 + below(3));
-        if (frame % 200 == 0) {
-            const int nodes = static_cast<int>(h.findAll([](engine::Node*) { return true; }).size());
-            maxNodes = std::max(maxNodes, nodes);
-            ASSERT_LT(nodes, 2000) << "frame " << frame;
-        }
-    }
+        if (TowPlayLayer* layer = firstOf<TowPlayLayer>(h); layer && layer->isGameEnded()) ++ended;
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(m.play(
+        8000, 3, gameStep,
+        {{35, [&] { m.tapOneOf(testsupport::Monkey::isButton); }},
+         {25,
+          [&] {
+              // A swipe that begins on the board or below it.
+              const float x = static_cast<float>(m.below(540)), y = static_cast<float>(m.below(720));
+              h.touchDown(x, y);
+              h.step();
+              h.touchMove(x + static_cast<float>(m.below(400)) - 200, y + static_cast<float>(m.below(400)) - 200);
+              h.touchUp(x + static_cast<float>(m.below(400)) - 200, y + static_cast<float>(m.below(400)) - 200);
+          }},
+         {20, [&] { m.tapAnywhere(); }},
+         {5,
+          [&] {
+              h.keyRelease(m.below(3) ? engine::EventKeyboard::KeyCode::KEY_BACK
+                                      : engine::EventKeyboard::KeyCode::KEY_MENU);
+          }},
+         {5, [&] { testsupport::postVideoAnswer(m.below(2) == 0); }},
+         {5, [&] { testsupport::postItemAnswer("n75", m.below(5), m.anyCount()); }},
+         {2, [] { engine::NotificationCenter::getInstance()->postNotification("n76", nullptr); }},
+         {3,
+          [&] {
+              // Into the background and back.
+              h.director()->stopAnimation();
+              h.step(2);
+              h.director()->startAnimation();
+          }}}));
     EXPECT_GT(intoGame, 1);
     EXPECT_GT(inGame, 4000) << "most frames were played";
-    RecordProperty("maxNodes", maxNodes);
+    RecordProperty("maxNodes", m.maxNodes());
     RecordProperty("intoGame", intoGame);
     RecordProperty("endedFrames", ended);
 }

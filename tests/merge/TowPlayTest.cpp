@@ -12,7 +12,7 @@ namespace {
 
 using merge::TowPlay;
 using merge::TowPoint;
-using merge_test::Scripted;
+using Scripted = testsupport::ScriptedDraws;
 
 constexpr float kSide = 490;
 
@@ -33,7 +33,7 @@ TEST(TowPlay, ANewGameShowsOneTileAndItsUndoChangesNothing) {
         TowPlay play(side, kSide);
         Scripted picks({3});
         Scripted draws({merge_test::kDrawFour});
-        const auto spawn = play.start(picks.pick(), draws.draw());
+        const auto spawn = play.start(picks.pick(), draws.source());
         ASSERT_TRUE(spawn.has_value());
         EXPECT_EQ(play.board().tileCount(), 1);
         EXPECT_EQ(play.board().at(spawn->cell), 4);
@@ -49,7 +49,7 @@ TEST(TowPlay, ASwipeTakesTheSnapshotMovesScoresAndSpawns) {
     const merge::TowGrid before = play.board();
     Scripted picks({0});
     Scripted draws({merge_test::kDrawTwo});
-    const TowPlay::Touch touch = play.touchEnded(cellCentre(3, 0), cellCentre(0, 0), picks.pick(), draws.draw());
+    const TowPlay::Touch touch = play.touchEnded(cellCentre(3, 0), cellCentre(0, 0), picks.pick(), draws.source());
     EXPECT_TRUE(touch.swiped);
     EXPECT_EQ(touch.direction, merge::Direction::Left);
     EXPECT_EQ(touch.move.result, merge::MoveResult::kMerged);
@@ -79,7 +79,7 @@ TEST(TowPlay, ASwipeThatChangesNothingSpawnsNothingAndEndsOnlyAFullBoard) {
     EXPECT_EQ(still.move.result, merge::MoveResult::kNothing);
     EXPECT_FALSE(still.spawn.has_value());
     EXPECT_FALSE(still.gameOver);
-    EXPECT_EQ(picks.used(), 0u);
+    EXPECT_EQ(picks.drawn(), 0u);
 
     TowPlay full = playOf({"2 4 2 4", "4 2 4 2", "2 4 2 4", "4 2 4 2"});
     const TowPlay::Touch last = full.touchEnded(cellCentre(3, 0), cellCentre(0, 0));
@@ -122,7 +122,7 @@ TEST(TowPlay, BombingTheLastTileSpawnsOne) {
     play.props().pressBomb();
     Scripted picks({5});
     Scripted draws({merge_test::kDrawTwo});
-    const TowPlay::Touch touch = play.touchEnded(cellCentre(1, 1), cellCentre(1, 1), picks.pick(), draws.draw());
+    const TowPlay::Touch touch = play.touchEnded(cellCentre(1, 1), cellCentre(1, 1), picks.pick(), draws.source());
     EXPECT_TRUE(touch.boom.hit);
     ASSERT_TRUE(touch.boom.spawn.has_value());
     EXPECT_EQ(play.board().tileCount(), 1);

@@ -1,21 +1,19 @@
 #pragma once
 // Helpers of the merge screen tests: a screen opened on the harness as the
-// hall's panel opens it, the play layer, taps and swipes on cells, the
-// labels on screen, and the server's and the host's answers.
+// hall's panel opens it, the play layer, taps on named nodes, a dialog's
+// buttons, swipes on cells (taps on nodes, the back key, labels, pictures,
+// the stored numbers and the server's and the host's answers are the
+// shared ones of tests/support).
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/base/Value.h"
 #include "engine/core/Director.h"
-#include "engine/events/NotificationCenter.h"
-#include "engine/scene/Label.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
 #include "games/merge/CompoundLayer.h"
 #include "games/merge/CompoundScene.h"
 #include "games/merge/TowGame.h"
@@ -23,19 +21,21 @@
 #include "games/merge/TowGameScene.h"
 #include "games/merge/TowKeys.h"
 #include "hall/PromptLayer.h"
-#include "engine/scene/MenuItem.h"
-#include "engine/ui/Button.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
+#include "tests/support/ScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace merge_test {
 
-inline void setInt(engine::testing::Harness& h, const std::string& key, int value) {
-    h.settings()->setIntegerForKey(key, value);
-    h.settings()->flush();
-}
-
-inline int getInt(engine::testing::Harness& h, const std::string& key) { return h.settings()->getIntegerForKey(key); }
+using testsupport::backKey;
+using testsupport::countLog;
+using testsupport::countOf;
+using testsupport::effects;
+using testsupport::firstOf;
+using testsupport::getInt;
+using testsupport::labelText;
+using testsupport::setInt;
+using testsupport::spriteShowing;
+using testsupport::tapNode;
 
 // The props' counts as the hall's first run gives them, unless set.
 inline void giveProps(engine::testing::Harness& h, int bombs, int reorders, int undos) {
@@ -72,25 +72,6 @@ inline CompoundLayer* openCompound(engine::testing::Harness& h) {
     show(h, CompoundScene::createScene());
     h.step();
     return CompoundScene::getInstance() ? CompoundScene::getInstance()->getPlayLayer() : nullptr;
-}
-
-// The play layers of the running scene, if there.
-template <typename T>
-T* findLayer(engine::testing::Harness& h) {
-    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }))
-        return static_cast<T*>(node);
-    return nullptr;
-}
-
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
-inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
-    const engine::Vec2 p = worldCentre(node);
-    h.tap(p.x, p.y);
-    h.step();
 }
 
 inline bool tapNamed(engine::testing::Harness& h, engine::Node* root, const std::string& name) {
@@ -144,48 +125,5 @@ inline void swipeLeft(engine::testing::Harness& h) { swipe(h, {400, 445}, {150, 
 inline void swipeRight(engine::testing::Harness& h) { swipe(h, {150, 445}, {400, 445}); }
 inline void swipeUp(engine::testing::Harness& h) { swipe(h, {270, 300}, {270, 600}); }
 inline void swipeDown(engine::testing::Harness& h) { swipe(h, {270, 600}, {270, 300}); }
-
-inline void backKey(engine::testing::Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
-}
-
-inline std::string labelText(const engine::Node* node) {
-    auto* label = dynamic_cast<const engine::Label*>(node);
-    return label ? label->getString() : std::string("<none>");
-}
-
-inline int countLog(const engine::testing::Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
-// A sprite showing a picture whose path holds `picture`, else null.
-inline engine::Sprite* spriteShowing(const engine::testing::Harness& h, const std::string& picture) {
-    for (engine::Node* n : h.findAll([&](engine::Node* n) {
-             auto* s = dynamic_cast<engine::Sprite*>(n);
-             return s && s->getTexture() && s->getTexture()->getPath().find(picture) != std::string::npos;
-         }))
-        return static_cast<engine::Sprite*>(n);
-    return nullptr;
-}
-
-inline void postN75(int count, int item) {
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFD49, count);
-    body->PutInt(0xFDB2, item);
-    DataXCmd command("n75", 0, 0);
-    command.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(command);
-    engine::NotificationCenter::getInstance()->postNotification("n75", package);
-    package->release();
-}
-
-inline void postVideo(bool success) {
-    engine::RefPtr<engine::Bool> flag(engine::Bool::create(success));
-    engine::NotificationCenter::getInstance()->postNotification("kEventVideoCallBack", flag.get());
-}
 
 }  // namespace merge_test

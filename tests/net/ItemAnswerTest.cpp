@@ -1,6 +1,7 @@
 // The item answer ("n75") read from an event's object: the count and item of
 // a whole answer; nothing for another command, another object or a body
-// without either key, which the reader's form logs.
+// without either key, which the reader's form logs. The answer's log line,
+// and a count below zero refused with a line.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -61,6 +62,16 @@ TEST(ReadItemAnswer, AnObjectThatIsNoPackageIsNoAnswer) {
     EXPECT_FALSE(readItemAnswer(number.get(), "Reader"));
     EXPECT_FALSE(readItemAnswer(nullptr, "Reader"));
     EXPECT_TRUE(h.logLines().empty());
+}
+
+TEST(ItemAnswerCount, TheGamesKeepNoCountBelowZero) {
+    engine::testing::Harness h;
+    logItemAnswer(ItemAnswer{3, 8});
+    EXPECT_TRUE(h.logContains("tempBean:3,Bean 8"));
+    for (int count : {0, 1, 2147483647}) EXPECT_TRUE(keepsCount(ItemAnswer{1, count}, "Reader", "hints")) << count;
+    EXPECT_EQ(h.logLines().size(), 1u);
+    EXPECT_FALSE(keepsCount(ItemAnswer{2, -3}, "Reader", "of prop 2"));
+    EXPECT_TRUE(h.logContains("Reader: n75 gives -3 of prop 2; ignored"));
 }
 
 }  // namespace

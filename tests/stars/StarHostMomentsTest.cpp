@@ -32,6 +32,7 @@ namespace {
 using engine::Vec2;
 using engine::testing::Harness;
 using namespace stars_test;
+using testsupport::spriteShowing;
 
 constexpr const char* kInsertAsked = "minLevel ";
 constexpr const char* kInsertShown = "function:showInsertStatic";
@@ -42,15 +43,6 @@ constexpr const char* kBannerClosed = "function:closeBannerStatic";
 bool stepUntil(Harness& h, const std::function<bool()>& condition) {
     for (int frame = 0; frame < 3600 && !condition(); ++frame) h.step();
     return condition();
-}
-
-engine::Sprite* spriteShowing(const Harness& h, const std::string& picture) {
-    for (engine::Node* n : h.findAll([&](engine::Node* n) {
-             auto* s = dynamic_cast<engine::Sprite*>(n);
-             return s && s->getTexture() && s->getTexture()->getPath().find(picture) != std::string::npos;
-         }))
-        return static_cast<engine::Sprite*>(n);
-    return nullptr;
 }
 
 // --- the screens driven to their moments --------------------------------------

@@ -33,13 +33,6 @@ SuduGameOver* finishLevel(Harness& h, int variant, int level, float seconds = 0)
     return findResult(h);
 }
 
-bool showsPicture(Harness& h, const std::string& picture) {
-    return !h.findAll([&](engine::Node* n) {
-                 auto* s = dynamic_cast<engine::Sprite*>(n);
-                 return s && s->getTexture() && s->getTexture()->getPath().find(picture) != std::string::npos;
-             }).empty();
-}
-
 engine::ui::Button* resultButton(SuduGameOver* result, int which) {
     // On the panel after the greeting's pictures: back, again, next.
     std::vector<engine::ui::Button*> buttons;
@@ -112,8 +105,8 @@ TEST(SuduGameOver, GreetsANewBestAndASlowerTimeApart) {
         auto* rec = engine::AudioEngine::getInstance()->getRecordingBackend();
         ASSERT_NE(rec, nullptr);
         ASSERT_NE(finishLevel(h, sudoku::kFour, 2, row.seconds), nullptr);
-        EXPECT_TRUE(showsPicture(h, row.logo));
-        EXPECT_TRUE(showsPicture(h, look::kResultTimeTips));
+        EXPECT_TRUE(testsupport::spriteShowing(h, row.logo) != nullptr);
+        EXPECT_TRUE(testsupport::spriteShowing(h, look::kResultTimeTips) != nullptr);
         const std::vector<std::string> effects = rec->namesOf(engine::AudioOp::PlayEffect);
         EXPECT_EQ(std::count(effects.begin(), effects.end(), row.sound), 1);
         EXPECT_EQ(getInt(h, keys::bestTimeKey(v, 2)), row.bestAfter);

@@ -10,7 +10,6 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Helper.h"
 #include "hall/HallScene.h"
 #include "hall/LevelMap.h"
 #include "tests/sudoku/SuduScreenSupport.h"
@@ -34,12 +33,8 @@ TEST_P(SuduMonkey, PlaysWithinBounds) {
     auto gameStep = [&](engine::Scene* scene) {
         if (dynamic_cast<HallScene*>(scene) && m.below(4) == 0) {
             // Back into sudoku through the hall's panel, a random variant.
-            if (engine::Node* button = engine::ui::Helper::seekWidgetByName(scene, "Button_9")) tapNode(h, button);
-            if (engine::Node* panel = scene->getChildByName("ShuDu")) {
-                const std::string mode = "Button_" + std::to_string(1 + m.below(4));
-                if (engine::Node* b = engine::ui::Helper::seekWidgetByName(panel, mode)) tapNode(h, b);
-                ++intoGame;
-            }
+            const std::string mode = "Button_" + std::to_string(1 + m.below(4));
+            intoGame += testsupport::tapPanelMode(h, scene, "Button_9", "ShuDu", mode);
             h.step();
             return true;
         }
@@ -65,11 +60,8 @@ TEST_P(SuduMonkey, PlaysWithinBounds) {
         return false;
     };
     // A button, cell or pad digit on screen.
-    auto isButton = [](engine::Node* n) {
-        return dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n);
-    };
     ASSERT_NO_FATAL_FAILURE(m.play(12000, 3, gameStep,
-                                   {{55, [&] { m.tapOneOf(isButton); }},
+                                   {{55, [&] { m.tapOneOf(testsupport::Monkey::isButton); }},
                                     {25, [&] { m.tapAnywhere(); }},
                                     {8, [&] { m.dragAnywhere(); }},
                                     {6, [&] { m.backKey(); }},

@@ -36,17 +36,9 @@ inline void setInt(engine::testing::Harness& h, const std::string& key, int valu
 inline int getInt(engine::testing::Harness& h, const std::string& key) { return h.settings()->getIntegerForKey(key); }
 
 // The play screen, result screen and map of the running scene, if there.
-inline SuduGameScene* findPlay(engine::testing::Harness& h) {
-    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<SuduGameScene*>(n) != nullptr; }))
-        return static_cast<SuduGameScene*>(node);
-    return nullptr;
-}
+inline SuduGameScene* findPlay(engine::testing::Harness& h) { return testsupport::firstOf<SuduGameScene>(h); }
 
-inline SuduGameOver* findResult(engine::testing::Harness& h) {
-    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<SuduGameOver*>(n) != nullptr; }))
-        return static_cast<SuduGameOver*>(node);
-    return nullptr;
-}
+inline SuduGameOver* findResult(engine::testing::Harness& h) { return testsupport::firstOf<SuduGameOver>(h); }
 
 inline SuduLevel* findMap(engine::testing::Harness& h) { return dynamic_cast<SuduLevel*>(h.runningScene()); }
 

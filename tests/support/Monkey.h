@@ -4,11 +4,12 @@
 // from the hall, a level from the map, a right move); when it does not, one
 // of the moves is drawn by weight, then 1 to n frames run. The program must
 // keep running a scene, and every 200 frames the tree must hold fewer than
-// 3,000 nodes (the most seen is kept for the test's record).
+// 3,000 nodes, or the bound the game sets (the most seen is kept for the
+// test's record). A fatal failure in the game's step or a move ends the play.
 //
 //     testsupport::Monkey m(h, seed);
 //     m.play(8000, 5, [&](engine::Scene* scene) { return false; },
-//            {{60, [&] { m.tapOneOf(isButton); }}, {40, [&] { m.backKey(); }}});
+//            {{60, [&] { m.tapOneOf(testsupport::Monkey::isButton); }}, {40, [&] { m.backKey(); }}});
 //     RecordProperty("maxNodes", m.maxNodes());
 #include <gtest/gtest.h>
 
@@ -21,9 +22,11 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
 #include "tests/support/ScreenSupport.h"
 
 namespace testsupport {
@@ -38,12 +41,21 @@ public:
 
     Monkey(engine::testing::Harness& h, std::uint32_t seed) : _h(h), _rng(seed) {}
 
+    // The tree's bound, for a game whose screens hold more (or must hold
+    // fewer) nodes.
+    void boundNodes(int most) { _mostNodes = most; }
+
     // A draw from 0 to n - 1.
     int below(int n) { return static_cast<int>(_rng() % static_cast<std::uint32_t>(n)); }
     // A count as a server might send it, hostile ones included.
     int anyCount() {
         static const int counts[] = {0, 1, 5, -1, 2147483647, -2147483647};
         return counts[below(6)];
+    }
+
+    // What most monkeys tap: a picture button or a menu item.
+    static bool isButton(engine::Node* n) {
+        return dynamic_cast<engine::ui::Button*>(n) || dynamic_cast<engine::MenuItem*>(n);
     }
 
     // --- the moves every game's monkey makes (none runs a frame after it) ----
@@ -86,7 +98,9 @@ public:
         for (int frame = 0; frame < frames; ++frame) {
             engine::RefPtr<engine::Scene> scene(_h.runningScene());
             ASSERT_TRUE(scene) << "frame " << frame;
-            if (gameStep(scene.get())) continue;
+            const bool acted = gameStep(scene.get());
+            if (::testing::Test::HasFatalFailure()) return;
+            if (acted) continue;
             int what = below(total);
             for (const Move& move : moves) {
                 if (what < move.weight) {
@@ -95,11 +109,12 @@ public:
                 }
                 what -= move.weight;
             }
+            if (::testing::Test::HasFatalFailure()) return;
             _h.step(1 + below(mostFrames));
             if (frame % 200 == 0) {
                 const int nodes = static_cast<int>(_h.findAll([](engine::Node*) { return true; }).size());
                 _maxNodes = std::max(_maxNodes, nodes);
-                ASSERT_LT(nodes, 3000) << "frame " << frame;
+                ASSERT_LT(nodes, _mostNodes) << "frame " << frame;
             }
         }
     }
@@ -109,6 +124,7 @@ public:
 private:
     engine::testing::Harness& _h;
     std::mt19937 _rng;
+    int _mostNodes = 3000;
     int _maxNodes = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A draw source for rules that take one (`const Draw& draw = engine::crand`):
 // it gives the scripted draws in turn, from the start again after the last,
-// and counts what it gave.
+// and counts what it gave. It serves as a source of picks in a range too.
 //
 //     testsupport::ScriptedDraws draws({3, 0, 7});
 //     board.deal(draws.source());
@@ -18,6 +18,11 @@ public:
     explicit ScriptedDraws(std::vector<int> draws) : _draws(std::move(draws)) {}
     std::function<int()> source() {
         return [this] { return _draws[_next++ % _draws.size()]; };
+    }
+    // The same draws as a pick in a range (a source of `pick(min, max)`):
+    // the range is ignored.
+    std::function<int(int, int)> pick() {
+        return [this](int, int) { return _draws[_next++ % _draws.size()]; };
     }
     std::size_t drawn() const { return _next; }
 

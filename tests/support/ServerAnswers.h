@@ -2,12 +2,14 @@
 // Server answers posted to the observers as the connection posts a frame it
 // has read: the event, with a package of the command and its body as the
 // object. An item answer ("n75") carries the item's new count and its id.
+// Also the host's answer to a rewarded video, as the frame tick posts it.
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 #include "engine/events/NotificationCenter.h"
 #include "net/ItemAnswer.h"
 #include "net/PokerInputPackage.h"
@@ -48,6 +50,13 @@ inline std::unique_ptr<XLDataX> itemAnswerBody(int item, int count) {
 // with an item answer's body.
 inline void postItemAnswer(const char* name, int item, int count = 1) {
     postPackage(name, name, {{kItemAnswerCountKey, count}, {kItemAnswerItemKey, item}});
+}
+
+// The host's answer to a rewarded video: "kEventVideoCallBack" with the
+// success flag.
+inline void postVideoAnswer(bool success) {
+    engine::RefPtr<engine::Bool> flag(engine::Bool::create(success));
+    engine::NotificationCenter::getInstance()->postNotification("kEventVideoCallBack", flag.get());
 }
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RadioButton.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Typing{"any", EditBox::InputMode::ANY, 0, {"昵称", "abc"}, "昵称abc"},
                       Typing{"numeric", EditBox::InputMode::NUMERIC, 0, {"1a2", "b3"}, "123"},
                       Typing{"cut to four characters", EditBox::InputMode::SINGLE_LINE, 4, {"玩家", "一二三"}, "玩家一二"},
-                      Typing{"single line drops breaks", EditBox::InputMode::SINGLE_LINE, 0, {"a\nb"}, "ab"}));
+                      Typing{"single line drops breaks", EditBox::InputMode::SINGLE_LINE, 0, {"a\nb"}, "ab"}),
+    testsupport::PrintedName());
 
 TEST(EditBox, PlaceholderWhileEmptyAndStarsForPasswords) {
     Harness h;

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST_P(ShippedPanels, HavePanel1WithCloseAndModeButtons) {
 INSTANTIATE_TEST_SUITE_P(Files, ShippedPanels,
                          ::testing::Values(PanelFile{"LianLianKan.csb", 4}, PanelFile{"FangKuai.csb", 2},
                                            PanelFile{"star.csb", 3}, PanelFile{"HuaRongDao.csb", 8},
-                                           PanelFile{"ShuDu.csb", 4}, PanelFile{"TZFE.csb", 4}));
+                                           PanelFile{"ShuDu.csb", 4}, PanelFile{"TZFE.csb", 4}),
+                         testsupport::PrintedName());
 
 TEST(ShippedLayouts, HallButtonClicksThroughTheScaledLayout) {
     Harness h;
@@ -226,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"no root", R"({"kind": "layout"})", "no \"root\""},
         BadFile{"bad root", R"({"kind": "layout", "root": {"type": "Gizmo"}})", "root node could not be made"},
         BadFile{"bad size", R"({"kind": "layout", "size": "big", "root": {"type": "Node"}})", "\"size\""},
-        BadFile{"too deep", std::string(5000, '[') + std::string(5000, ']'), "nested deeper"}));
+        BadFile{"too deep", std::string(5000, '[') + std::string(5000, ']'), "nested deeper"}),
+    testsupport::PrintedName());
 
 TEST(RefusedLayout, MissingFileIsLogged) {
     Harness h;
@@ -283,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "}",
                 "unknown value \"up\""},
         BadNode{"unknown armature", R"({"type": "Armature", "name": "bad", "armature": "nobody", )" CHILD "}",
-                "armature \"nobody\""}));
+                "armature \"nobody\""}),
+    testsupport::PrintedName());
 #undef CHILD
 
 TEST(SkippedNode, UnknownFieldsAreLoggedAndIgnored) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollPhysics.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -204,7 +205,8 @@ TEST_P(ListBounce, PastAnEndItEasesBackOnTheFrameClock) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, ListBounce,
     ::testing::Values(EndCase{"top", -100, kTopY, ScrollView::EventType::BOUNCE_TOP},
-                      EndCase{"bottom", 100, 0, ScrollView::EventType::BOUNCE_BOTTOM}));
+                      EndCase{"bottom", 100, 0, ScrollView::EventType::BOUNCE_BOTTOM}),
+    testsupport::PrintedName());
 
 TEST(ListView, WithoutBounceADragStopsAtTheEnd) {
     Store s;

@@ -14,6 +14,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{0, 0}, true}, {{37, 0}, true}, {{-37, 36}, true}, {{39, 0}, false}, {{0, -39}, false}}},
         // 48 x 60 turned a quarter: 22.5 wide, 18 high at 0.75.
         Placement{"rotated panel", {30, 200}, 0.75f, 90, "level/sprite1.png",
-                  {{{0, 0}, true}, {{21, 0}, true}, {{0, 17}, true}, {{0, 20}, false}, {{24, 0}, false}}}));
+                  {{{0, 0}, true}, {{21, 0}, true}, {{0, 17}, true}, {{0, 20}, false}, {{24, 0}, false}}}),
+    testsupport::PrintedName());
 
 // --- touch phases -------------------------------------------------------------------
 
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"off and back", {{0, 0}, {200, 0}, {10, 0}, {10, 0}}, {"began", "moved", "moved", "ended", "click"}},
         Gesture{"released off without a move", {{0, 0}, {300, 300}}, {"began", "canceled"}},
         Gesture{"began beside", {{80, 0}, {0, 0}, {0, 0}}, {}},
-        Gesture{"cancelled by the platform", {{0, 0}, {0, 0}}, {"began", "canceled"}, true}));
+        Gesture{"cancelled by the platform", {{0, 0}, {0, 0}}, {"began", "canceled"}, true}),
+    testsupport::PrintedName());
 
 TEST(WidgetPhases, PressedPictureShowsWhileTheFingerIsOnTheButton) {
     Harness h;
@@ -194,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   auto* panel = static_cast<ui::Layout*>(holder);
                                   panel->setContentSize(Size(200, 200));
                                   panel->setClippingEnabled(true);
-                              }}));
+                              }}),
+    testsupport::PrintedName());
 
 TEST(Widget, ARemovedAndReAddedWidgetTakesTouchesAgain) {
     Harness h;

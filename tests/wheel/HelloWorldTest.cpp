@@ -32,11 +32,7 @@ namespace look = wheel::look;
 
 engine::RecordingAudioBackend* recorder() { return engine::AudioEngine::getInstance()->getRecordingBackend(); }
 
-int countOf(const std::vector<std::string>& names, const std::string& name) {
-    return static_cast<int>(std::count(names.begin(), names.end(), name));
-}
-
-int effectsPlayed(const char* name) { return countOf(recorder()->namesOf(engine::AudioOp::PlayEffect), name); }
+int effectsPlayed(const char* name) { return testsupport::countOf(testsupport::effects(), name); }
 
 // The number a pin carries, "" for none.
 std::string numberOn(const engine::Node* pin) {
@@ -51,13 +47,6 @@ int spritesOnWheel(HelloWorld* play) {
     return n;
 }
 
-template <class T>
-std::vector<T*> findAllOf(Harness& h) {
-    std::vector<T*> found;
-    for (engine::Node* n : h.findAll([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }))
-        found.push_back(static_cast<T*>(n));
-    return found;
-}
 
 // Plays the given attach ticks, then lets the attachment of the last one
 // happen.
@@ -147,12 +136,12 @@ TEST(JfczPlayScene, AHitOnAStartPinStopsTheWheelAndOffersARevive) {
     h.advance(1.0f);
     EXPECT_EQ(play->getWheel()->getRotation(), stopped);
     EXPECT_NEAR(play->getWheel()->getScale(), 1.8f, 0.05f);
-    EXPECT_TRUE(findAllOf<JfczIsUserToolsLayer>(h).empty());
+    EXPECT_TRUE(testsupport::allOf<JfczIsUserToolsLayer>(h).empty());
     h.advance(1.05f);
     EXPECT_NEAR(play->getWheel()->getScale(), 1.0f, 1e-3f);
-    ASSERT_EQ(findAllOf<JfczIsUserToolsLayer>(h).size(), 1u);
-    EXPECT_EQ(findAllOf<JfczIsUserToolsLayer>(h)[0]->getLocalZOrder(), look::kRevivePromptZ);
-    EXPECT_EQ(findAllOf<JfczIsUserToolsLayer>(h)[0]->getText()->getString(), "是否使用复活道具\n    原地复活");
+    ASSERT_EQ(testsupport::allOf<JfczIsUserToolsLayer>(h).size(), 1u);
+    EXPECT_EQ(testsupport::allOf<JfczIsUserToolsLayer>(h)[0]->getLocalZOrder(), look::kRevivePromptZ);
+    EXPECT_EQ(testsupport::allOf<JfczIsUserToolsLayer>(h)[0]->getText()->getString(), "是否使用复活道具\n    原地复活");
 }
 
 TEST(JfczPlayScene, AReviveRestoresQueueNumberAndColour) {
@@ -167,10 +156,10 @@ TEST(JfczPlayScene, AReviveRestoresQueueNumberAndColour) {
     const engine::Color3B frontColour = play->getQueue().front()->getColor();
     EXPECT_EQ(frontColour, play->getCurrentPin()->getColor());
     h.advance(2.1f);
-    auto prompts = findAllOf<JfczIsUserToolsLayer>(h);
+    auto prompts = testsupport::allOf<JfczIsUserToolsLayer>(h);
     ASSERT_EQ(prompts.size(), 1u);
     tapNode(h, prompts[0]->getPanel()->getChildren().at(2));  // yes
-    EXPECT_TRUE(findAllOf<JfczIsUserToolsLayer>(h).empty());
+    EXPECT_TRUE(testsupport::allOf<JfczIsUserToolsLayer>(h).empty());
     EXPECT_EQ(getInt(h, keys::kProps), 1);
     EXPECT_EQ(widgetText(play->getLayout(), "heratNum"), "1");
     EXPECT_EQ(play->getPlay().state(), PlayState::Playing);
@@ -224,7 +213,7 @@ TEST(JfczPlayScene, ATapInFlightAtAHitAttachesNothing) {
     EXPECT_FALSE(play->getQueue().front()->isVisible());
     EXPECT_EQ(play->getPlay().nextNumber(), 4);
     h.advance(3);
-    EXPECT_EQ(findAllOf<JfczIsUserToolsLayer>(h).size(), 1u);
+    EXPECT_EQ(testsupport::allOf<JfczIsUserToolsLayer>(h).size(), 1u);
 }
 
 TEST(JfczPlayScene, TheLastPinWinsAndTheSuccessScreenFollowsAfterOnePointThreeSeconds) {
@@ -352,7 +341,7 @@ TEST(JfczPlayScene, AnEvenLevelsReplayNegatesTheAngleAgain) {
     h.step(8);
     ASSERT_EQ(play->getPlay().state(), PlayState::Hit);
     h.advance(2.1f);
-    auto prompts = findAllOf<JfczIsUserToolsLayer>(h);
+    auto prompts = testsupport::allOf<JfczIsUserToolsLayer>(h);
     ASSERT_EQ(prompts.size(), 1u);
     tapNode(h, prompts[0]->getPanel()->getChildren().at(3));  // cancel: the fail screen
     ASSERT_NE(play->getResult(), nullptr);
@@ -412,12 +401,15 @@ TEST(JfczPlayScene, TheServersReviveCountIsShownAndStored) {
     Harness h;
     HelloWorld* play = openLevel(h, 1);
     ASSERT_NE(play, nullptr);
-    postN75(5, 1);
+    testsupport::postItemAnswer("n75", 1, 5);
     EXPECT_EQ(widgetText(play->getLayout(), "heratNum"), "5");
     EXPECT_TRUE(h.logContains("tempBean:1,Bean 5"));
     h.reloadSettings();
     EXPECT_EQ(getInt(h, keys::kProps), 5);
-    for (auto post : {+[] { postN75(9, 2); }, +[] { postN75(9, 1, false); }, +[] { postN75(-3, 1); }}) {
+    for (auto post : {+[] { testsupport::postItemAnswer("n75", 2, 9); },
+                      // no count
+                      +[] { testsupport::postPackage("n75", "n75", {{kItemAnswerItemKey, 1}}); },
+                      +[] { testsupport::postItemAnswer("n75", 1, -3); }}) {
         post();
         EXPECT_EQ(widgetText(play->getLayout(), "heratNum"), "5");
         EXPECT_EQ(getInt(h, keys::kProps), 5);
@@ -431,14 +423,14 @@ TEST(JfczPlayScene, NotEnoughJewelsOpensTheStorePromptAboveTheRevivePrompt) {
     ASSERT_NE(play, nullptr);
     launchFor(h, play, 7);
     h.advance(2.3f);
-    ASSERT_EQ(findAllOf<JfczIsUserToolsLayer>(h).size(), 1u);
+    ASSERT_EQ(testsupport::allOf<JfczIsUserToolsLayer>(h).size(), 1u);
     engine::NotificationCenter::getInstance()->postNotification("n76");
-    auto buy = findAllOf<JfczBuyJewelLayer>(h);
+    auto buy = testsupport::allOf<JfczBuyJewelLayer>(h);
     ASSERT_EQ(buy.size(), 1u);
     EXPECT_EQ(buy[0]->getParent(), play);
     EXPECT_GT(buy[0]->getLocalZOrder(), look::kRevivePromptZ);
     tapNode(h, buy[0]->getPanel()->getChildren().at(2));  // yes, reachable over the revive prompt
-    EXPECT_EQ(findAllOf<Store>(h).size(), 1u);
+    EXPECT_EQ(testsupport::allOf<Store>(h).size(), 1u);
     EXPECT_EQ(buy[0]->getHolder()->getParent(), nullptr);
 }
 
@@ -498,7 +490,7 @@ TEST(JfczPlayScene, TheBannerWhileOnScreen) {
     EXPECT_FALSE(h.logContains("function:closeBannerStatic"));
     launchFor(h, play, 7);
     h.advance(2.3f);
-    tapNode(h, findAllOf<JfczIsUserToolsLayer>(h)[0]->getPanel()->getChildren().at(3));
+    tapNode(h, testsupport::allOf<JfczIsUserToolsLayer>(h)[0]->getPanel()->getChildren().at(3));
     ASSERT_TRUE(tapWidget(h, play->getResult(), "backHall"));
     h.step(2);
     EXPECT_TRUE(h.logContains("function:closeBannerStatic"));

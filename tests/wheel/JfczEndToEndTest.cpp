@@ -3,6 +3,7 @@
 // the back key to the hall.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "games/wheel/JfczLook.h"
 #include "games/wheel/JfczPrompts.h"
 #include "hall/HallScene.h"
@@ -47,8 +48,7 @@ TEST(JfczEndToEnd, HallMapLevelOneWonNextLevelTwoQuitMapHall) {
     EXPECT_EQ(widgetText(second->getLayout(), "guangNum"), "2");
     EXPECT_EQ(getInt(h, keys::kMaxLevel), 2);
     h.advance(0.5f);
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     auto* quit = dynamic_cast<JfczEscCouncilLayer*>(second->getChildByTag(wheel::look::kQuitPromptTag));
     ASSERT_NE(quit, nullptr);
     tapNode(h, quit->getPanel()->getChildren().at(2));  // yes
@@ -58,8 +58,7 @@ TEST(JfczEndToEnd, HallMapLevelOneWonNextLevelTwoQuitMapHall) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getMaxLevel(), 2);
     h.advance(1.1f);
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
 }
 

@@ -34,13 +34,7 @@ int trailSprites(LevelMap* map) {
 }
 
 // The picture of a sprite, from "level/" on.
-std::string pictureOf(engine::Node* node) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    if (!sprite || !sprite->getTexture()) return "";
-    const std::string& path = sprite->getTexture()->getPath();
-    const auto at = path.find("level/");
-    return at == std::string::npos ? path : path.substr(at);
-}
+std::string pictureOf(const engine::Node* node) { return testsupport::pictureOf(node, "level/"); }
 
 TEST(JfczLevelMap, ButtonsStandInRunsOfFourAlternatingColumns) {
     Harness h;
@@ -221,8 +215,7 @@ TEST(JfczLevelMap, TheBackKeyReturnsToTheHall) {
     Harness h;
     JfczLevel* screen = openMap(h, 3);
     ASSERT_NE(screen, nullptr);
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
 }
 

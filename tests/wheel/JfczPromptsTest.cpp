@@ -18,8 +18,7 @@ namespace keys = wheel::keys;
 namespace look = wheel::look;
 
 void back(Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
 }
 
 JfczGoBack* keyLayer(HelloWorld* play) { return dynamic_cast<JfczGoBack*>(play->getChildByTag(look::kKeyLayerTag)); }

@@ -1,38 +1,29 @@
 #pragma once
 // Helpers of the wheel screen tests: a level opened on the harness, the
-// screens found in the tree, taps timed to the wheel's ticks, widgets by
-// name.
-#include <memory>
+// screens found in the tree, taps timed to the wheel's ticks, a widget's
+// text (taps on nodes and widgets, the stored numbers and the server's
+// answers are the shared ones of tests/support).
 #include <string>
 
-#include "engine/base/Geometry.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/Widget.h"
 #include "games/wheel/HelloWorld.h"
 #include "games/wheel/JfczDefine.h"
 #include "games/wheel/JfczGame.h"
 #include "games/wheel/JfczKeys.h"
 #include "games/wheel/JfczLevel.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
+#include "tests/support/ScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace wheel_test {
 
-inline void setInt(engine::testing::Harness& h, const std::string& key, int value) {
-    h.settings()->setIntegerForKey(key, value);
-    h.settings()->flush();
-}
-
-inline int getInt(engine::testing::Harness& h, const std::string& key, int fallback = 0) {
-    return h.settings()->getIntegerForKey(key, fallback);
-}
+using testsupport::backKey;
+using testsupport::getInt;
+using testsupport::setInt;
+using testsupport::tapNode;
+using testsupport::tapWidget;
 
 // The sound and music switches for the test (the holder loads them once
 // per process).
@@ -45,10 +36,7 @@ inline HelloWorld* findPlay(engine::testing::Harness& h) { return dynamic_cast<H
 
 inline JfczLevel* findMap(engine::testing::Harness& h) {
     engine::Scene* scene = h.runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* map = dynamic_cast<JfczLevel*>(child)) return map;
-    return nullptr;
+    return scene ? testsupport::childOf<JfczLevel>(scene) : nullptr;
 }
 
 // The play scene of a level, as the map opens it.
@@ -75,44 +63,8 @@ inline void launchFor(engine::testing::Harness& h, HelloWorld* play, int n) {
     h.tap(270, 600);
 }
 
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
-inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
-    const engine::Vec2 p = worldCentre(node);
-    h.tap(p.x, p.y);
-    h.step();
-}
-
-inline engine::ui::Widget* widget(engine::Node* root, const char* name) {
-    return root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-}
-
-inline bool tapWidget(engine::testing::Harness& h, engine::Node* root, const char* name) {
-    engine::Node* w = widget(root, name);
-    if (!w) return false;
-    tapNode(h, w);
-    return true;
-}
-
 inline std::string widgetText(engine::Node* root, const char* name) {
-    return engine::ui::Helper::getString(widget(root, name));
-}
-
-// The server's answer to a purchase ("n75"): the item's new count (left out
-// with `withCount` false) and its id.
-inline void postN75(int count, int item, bool withCount = true) {
-    auto body = std::make_unique<XLDataX>();
-    if (withCount) body->PutInt(0xFD49, count);
-    body->PutInt(0xFDB2, item);
-    DataXCmd command("n75", 0, 0);
-    command.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(command);
-    engine::NotificationCenter::getInstance()->postNotification("n75", package);
-    package->release();
+    return engine::ui::Helper::getString(testsupport::widgetIn(root, name));
 }
 
 }  // namespace wheel_test

@@ -7,7 +7,6 @@
 //   wheel_check scan FROM TO [--static]
 //       the levels that fail at each pin size FROM … TO
 // check exits 1 when any level fails.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 
 #include "games/wheel/JfczRules.h"
 #include "games_asset_paths.h"
+#include "tools/command_line/CommandLine.h"
 #include "tools/wheel_check/WheelCheck.h"
 
 namespace {
@@ -63,14 +63,14 @@ int main(int argc, char** argv) {
     int first = 1, last = wheel::kLevelCount;
     bool runs = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
-            options.pinSide = std::strtof(argv[++i], nullptr);
+        if (const char* size = tools::optionValue(argc, argv, &i, "--size"))
+            options.pinSide = std::strtof(size, nullptr);
         else if (!std::strcmp(argv[i], "--static"))
             options.pulse = false;
         else if (!std::strcmp(argv[i], "--runs"))
             runs = true;
-        else if (!std::strcmp(argv[i], "--levels") && i + 1 < argc &&
-                 std::sscanf(argv[++i], "%d-%d", &first, &last) == 2) {
+        else if (const char* levels = tools::optionValue(argc, argv, &i, "--levels")) {
+            if (std::sscanf(levels, "%d-%d", &first, &last) != 2) return usage();
         } else
             return usage();
     }
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wheel_check: no pin size (no square \"room/ball.png\" in wheel.txt); give --size\n");
         return 2;
     }
-    const auto begin = std::chrono::steady_clock::now();
+    const tools::Stopwatch clock;
     const check::Report report = check::checkLevels(first, last, options);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    const double ms = clock.milliseconds();
     for (const check::LevelResult& r : report.levels) {
         if (!r.passed) std::printf("level %d fails: %s\n", r.level, r.problem.c_str());
         if (!runs || !r.passed) continue;
