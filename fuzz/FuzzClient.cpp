@@ -1,0 +1,45 @@
+#include "fuzz/FuzzClient.h"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/testing/Harness.h"
+#include "net/CGameNetBean.h"
+#include "net/NetNode.h"
+#include "net/SocketEvent.h"
+#include "net/codec/DataXCmd.h"
+#include "net/codec/XLDataX.h"
+
+namespace fuzz {
+
+engine::testing::Harness& client() {
+    // Never destroyed: the engine's singletons outlive the targets' inputs.
+    static engine::testing::Harness* harness = [] {
+        auto* h = new engine::testing::Harness();
+        // The harness keeps every line; here they are dropped, or written with FUZZ_LOG.
+        if (std::getenv("FUZZ_LOG")) {
+            engine::setLogSink(nullptr);
+        } else {
+            engine::setLogSink([](const std::string&) {});
+        }
+        CGameNetBean::sharedNetBean();
+        NetNode::instance();
+        return h;
+    }();
+    return *harness;
+}
+
+void raiseServerEvent(const char* name, const std::uint8_t* data, std::size_t size) {
+    std::unique_ptr<XLDataX> body;
+    if (size <= INT_MAX) {
+        int length = static_cast<int>(size);
+        body = XLDataX::DecodeFrom(data, length);
+    }
+    DataXCmd command(name, 0, 0);
+    command.set_datax(body ? std::move(body) : std::make_unique<XLDataX>());
+    SocketEvent::instance()->parsePacket(command);
+}
+
+}  // namespace fuzz
