@@ -8,7 +8,7 @@
 #include "shell/HostGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "games/stars/StarGame.h"
+#include "games/Games.h"
 #include "net/HostCallbackWiring.h"
 #include "net/NetNode.h"
 #include "net/codec/GameVersion.h"
@@ -38,7 +38,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // singletons and the host values through these two hooks.
     installHostCallbacks();
     net::setGameVersionSource(&hostGameVersion);
-    registerStarGame();
+    // Every game declared in games/CMakeLists.txt, before the hall can open one.
+    registerGames();
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) {

@@ -2,6 +2,7 @@
 
 #include "shell/HostBridge.h"
 #include "shell/HostGlobals.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr const char* kLoginEvent = "kEventLoginCallBack";
 
 }  // namespace
+
+LoginScene* LoginScene::create() { return engine::createWithInit<LoginScene>(); }
 
 bool LoginScene::init() {
     if (!Scene::init()) return false;

@@ -3,7 +3,6 @@
 // host to log in when the network is up (else goes to the hall after 0.5 s)
 // and, on the host's answer "kEventLoginCallBack", keeps the result, opens
 // the hall 0.1 s later and runs the connection keeper's initialiser.
-#include "engine/base/Create.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -18,7 +17,7 @@ public:
     static constexpr float kHallDelay = 0.1f;       // after the login answer
     static constexpr float kHallFadeTime = 0.5f;
 
-    ENGINE_CREATE_FUNC(LoginScene)
+    static LoginScene* create();
 
     bool init() override;
     // Logs in after 0.5 s when the host reports the network, else goes to the hall.

@@ -10,6 +10,8 @@
 #include "engine/testing/Harness.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
+#include "games/stars/StarKeys.h"
+#include "games/stars/StarLook.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ void fullBlueSave(engine::SettingsStore* store) {
     store->setIntegerForKey("level", 1);
     store->setIntegerForKey("grade", 0);
     for (int c = 0; c < stars::kColumns; ++c)
-        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::boardSaveKey(c, r), stars::kBlue);
+        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::keys::boardSaveKey(c, r), stars::kBlue);
     store->setIntegerForKey("yx_isSelect", 1);  // no sounds: the audio back end is not under test
 }
 

@@ -9,7 +9,7 @@
 namespace hall {
 
 GameRegistry* GameRegistry::getInstance() {
-    // Made on first use, so games may register from their static initialisers.
+    // Made on first use: the launch registers the games, tests their fakes.
     static GameRegistry registry;
     return &registry;
 }

@@ -1,17 +1,17 @@
 #pragma once
 // Where the games plug into the hall. The hall sits below the games and
-// includes none of their headers: each game module registers here, by the
-// name of its scene factory ("StarGameLayer::createScene"), the scenes the
-// hall's buttons and panels open, the process-wide mode variables a panel
-// sets ("selectGameType"), and the steps a hall build runs for it
-// ("JfczDefine::getInstance"). A name nobody registered means the game is not
-// built: opening it logs "game not available: <name>" and changes nothing.
+// includes none of their headers: each game registers here, at launch, the
+// scenes the hall's buttons and panels open (by their factory's name), the
+// process-wide mode variables a panel sets and the steps a hall build runs
+// for it. The names are the constants of hall/GameNames.h, on both sides.
+// A name nobody registered means the game is not built: opening it logs
+// "game not available: <name>" and changes nothing.
 //
 //     hall::GameRegistry::getInstance()->registerScene(
-//         "StarGameLayer::createScene", [] { return StarGameLayer::createScene(); });
+//         hall::scenes::kStarGameLayer, [] { return StarGameLayer::createScene(); });
 //
-// Registration may happen during static initialisation; use is on the
-// rendering thread.
+// Registration happens at launch (or in a test); use is on the rendering
+// thread.
 #include <functional>
 #include <map>
 #include <string>
@@ -27,7 +27,7 @@ namespace hall {
 class GameRegistry {
 public:
     // A scene factory; `argument` is what the opener passes (the mode number
-    // for "levelScene::create", else 0).
+    // for scenes::kLevelScene, else 0).
     using SceneFactory = std::function<engine::Scene*(int argument)>;
     using ModeSetter = std::function<void(int value)>;
     enum class OpenMode { Replace, Push };

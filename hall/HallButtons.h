@@ -11,7 +11,7 @@ struct HallButton {
     enum class Action { PushScene, ReplaceScene, OpenPanel };
     std::string button;  // widget name
     Action action;
-    std::string target;  // scene factory name, or panel name
+    std::string target;  // a hall::scenes or hall::panels name (hall/GameNames.h)
 };
 
 const std::vector<HallButton>& hallButtons();

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
+#include "hall/GameNames.h"
 
 namespace hall {
 
@@ -64,9 +65,9 @@ void preloadSounds() {
 }
 
 const std::vector<std::string>& sudokuProgressKeys() {
-    static const std::vector<std::string> keys = {"su_four_max_level", "su_six_max_level", "su_nine_max_level",
-                                                  "su_x_max_level"};
-    return keys;
+    static const std::vector<std::string> list = {keys::kSuFourMaxLevel, keys::kSuSixMaxLevel,
+                                                  keys::kSuNineMaxLevel, keys::kSuXMaxLevel};
+    return list;
 }
 
 void raiseSudokuProgress() {
@@ -77,12 +78,12 @@ void raiseSudokuProgress() {
 }
 
 const std::vector<std::string>& giftKeys() {
-    static const std::vector<std::string> keys = {
-        "boom_presentation", "exchange_presentation", "back_presentation",  // merge-number games
-        "give_present",                                                     // sudoku hints
-        "boom_property",     "one_exch_property",     "all_exch_property",  // pop-the-stars
+    static const std::vector<std::string> list = {
+        keys::kBoomPresentation, keys::kExchangePresentation, keys::kBackPresentation,  // merge-number games
+        keys::kGivePresent,                                                             // sudoku hints
+        keys::kBoomProperty,     keys::kOneExchProperty,      keys::kAllExchProperty,   // pop-the-stars
     };
-    return keys;
+    return list;
 }
 
 bool giveFirstRunGifts() {

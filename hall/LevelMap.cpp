@@ -1,5 +1,7 @@
 #include "hall/LevelMap.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Create.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "hall/GameNames.h"
 
 using engine::Vec2;
 
@@ -37,7 +40,6 @@ bool LevelMap::init(const LevelMapConfig& config) {
         }
     }
 
-    const bool woman = engine::SettingsStore::getInstance()->getBoolForKey("player_selected");
     for (int level = 1; level <= _config.levelCount; ++level) {
         auto* button = engine::ui::Button::create(_config.buttonNormal, _config.buttonPressed);
         if (!button) return false;
@@ -45,8 +47,10 @@ bool LevelMap::init(const LevelMapConfig& config) {
         button->setPosition(at);
         button->setScale(0.75f);
         button->setTag(level);
+        const bool unlocked = level <= _config.currentLevel;
+        if (!unlocked) button->setColor(_config.lockedTint);
         addChild(button);
-        if (_config.bindButton) _config.bindButton(button, level, level <= _config.currentLevel);
+        if (_config.bindButton) _config.bindButton(button, level, unlocked);
 
         const Vec2 numberAt = levelmap::numberPosition(_config, level, W);
         if (auto* number = engine::LabelAtlas::create(std::to_string(level), _config.numbers, _config.numberWidth,
@@ -62,6 +66,9 @@ bool LevelMap::init(const LevelMapConfig& config) {
                 pointer->setScale(0.75f);
                 addChild(pointer, _config.pointerZ, kPointerTag);
             }
+            const bool woman = _config.womanAvatar
+                                   ? _config.womanAvatar(level)
+                                   : engine::SettingsStore::getInstance()->getBoolForKey(hall::keys::kPlayerSelected);
             if (auto* avatar = engine::Sprite::create(woman ? _config.avatarWoman : _config.avatarMan)) {
                 avatar->setPosition(numberAt.x, numberAt.y + _config.avatarRise);
                 avatar->setScale(0.75f);
@@ -83,7 +90,66 @@ void LevelMap::runOpeningScroll() {
     if (!button) return;
     const float y = button->getPositionY();
     const float target = levelmap::openingTarget(y, _visibleHeight);
-    runAction(engine::MoveBy::create(_config.openingScrollSeconds, Vec2(0, target - y)));
+    engine::ActionInterval* move = engine::MoveBy::create(_config.openingScrollSeconds, Vec2(0, target - y));
+    switch (_config.openingScrollEase) {
+        case LevelMapConfig::Ease::In: move = engine::EaseIn::create(move, _config.openingScrollEaseRate); break;
+        case LevelMapConfig::Ease::Out: move = engine::EaseOut::create(move, _config.openingScrollEaseRate); break;
+        case LevelMapConfig::Ease::None: break;
+    }
+    runAction(move);
+}
+
+int LevelMap::addTrail(const std::string& star, const std::string& dot, int lastLevel) {
+    struct Piece {
+        const std::string* picture;
+        float steps;  // sixths of the way to the next button
+        Vec2 offset;
+        float scale;
+    };
+    const Piece pieces[] = {
+        {&star, 0, Vec2(-25, -30), 0.75f}, {&star, 0, Vec2(0, -40), 0.75f},  {&star, 0, Vec2(25, -30), 0.75f},
+        {&dot, 2, Vec2(0, 0), 0.5f},       {&dot, 3, Vec2(-5, 0), 0.25f},    {&dot, 4, Vec2(0, 0), 0.75f},
+    };
+    int decorated = 0;
+    const int last = std::min(lastLevel, _config.currentLevel - 1);
+    for (int level = 1; level <= last; ++level) {
+        const engine::ui::Button* here = getLevelButton(level);
+        const engine::ui::Button* next = getLevelButton(level + 1);
+        if (!here || !next) continue;
+        const Vec2 p = here->getPosition();
+        const Vec2 d = (next->getPosition() - p) / 6;
+        for (const Piece& piece : pieces) {
+            auto* sprite = engine::Sprite::create(*piece.picture);
+            if (!sprite) continue;
+            sprite->setPosition(p + d * piece.steps + piece.offset);
+            sprite->setScale(piece.scale);
+            addChild(sprite, 0, kTrailTag);
+        }
+        ++decorated;
+    }
+    return decorated;
+}
+
+void LevelMap::addBestTimes(const std::function<int(int)>& secondsOf) {
+    for (int level = 1; level < _config.currentLevel; ++level) {
+        engine::ui::Button* button = getLevelButton(level);
+        if (!button) continue;
+        const engine::Size b = button->getContentSize();
+        const levelmap::TimeParts time = levelmap::timeParts(secondsOf(level));
+        const std::pair<std::string, Vec2> labels[] = {
+            {time.minutes, Vec2(b.width / 2 - 20, b.height / 4 + 10)},
+            {":", Vec2(b.width / 2, b.height / 4 + 13)},
+            {time.seconds, Vec2(b.width / 2 + 15, b.height / 4 + 10)},
+        };
+        for (const auto& [text, at] : labels) {
+            auto* label = engine::LabelAtlas::create(text, _config.numbers, _config.numberWidth,
+                                                     _config.numberHeight, '0');
+            if (!label) continue;
+            label->setPosition(at);
+            label->setScale(0.5f);
+            button->addChild(label);
+        }
+    }
 }
 
 bool LevelMap::dragBegan(const Vec2& point) {

@@ -13,9 +13,16 @@
 //     addChild(map);
 //     map->runOpeningScroll();
 //     map->attachTouch(this);
-// The map never shows space below its first or above its last background:
-// every change of its position (the finger, the flings, the opening scroll)
-// is kept within the bounds, on every frame.
+// The map never shows space below its first or above its last background
+// (or passes the bounds its game fixes): every change of its position (the
+// finger, the flings, the opening scroll) is kept within the bounds, on
+// every frame. Locked buttons are tinted (LevelMapConfig::lockedTint).
+//
+// Two extras that several maps draw the same way: the passed-level trail
+// (addTrail) and the best times under the passed levels (addBestTimes).
+#include <functional>
+#include <string>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "hall/LevelMapLayout.h"
@@ -41,9 +48,27 @@ public:
     // The button of a level (its tag is the level), or null.
     engine::ui::Button* getLevelButton(int level) const;
 
-    // A move of the map by (0, target - y) over the opening time, to the
-    // current level's button.
+    // A move of the map by (0, target - y) over the opening time, with the
+    // opening ease, to the button of levelmap::openingLevel (none when it
+    // has none).
     void runOpeningScroll();
+
+    // The passed-level decorations: for every level a below the current one
+    // and at most `lastLevel`, with P its button's position and d a sixth of
+    // the way to the next button: three `star` pictures at P + (-25, -30),
+    // P + (0, -40) and P + (25, -30), scale 0.75, and three `dot` pictures
+    // at P + 2d (scale 0.5), P + 3d - (5, 0) (scale 0.25) and P + 4d (scale
+    // 0.75). A level without a next button gets none. The number of levels
+    // decorated.
+    int addTrail(const std::string& star, const std::string& dot, int lastLevel);
+    static constexpr int kTrailTag = -102;
+
+    // The best times on the buttons of the passed levels (1 ... current - 1),
+    // `secondsOf` each: minutes, ":" and seconds as character-map labels of
+    // the numbers picture, scale 0.5, in the button's own coordinates
+    // (bw x bh): minutes at (bw/2 - 20, bh/4 + 10), ":" at (bw/2, bh/4 + 13),
+    // seconds at (bw/2 + 15, bh/4 + 10).
+    void addBestTimes(const std::function<int(int level)>& secondsOf);
 
     // Touch phases, in design points. began records the point and claims it.
     bool dragBegan(const engine::Vec2& point);

@@ -1,9 +1,10 @@
 #pragma once
-// The back key of a level map screen. State 2: nothing open over the map,
-// the back key returns to a new hall. State 1: a dialog was opened over the
-// map; the back key removes the map's dialogs by tag (those still there) and
-// goes back to state 2. A dialog closed by its own buttons leaves state 1, so
-// then the first back key only resets the state and the second one leaves.
+// The back key of a level map screen. kNothingOpen: nothing open over the
+// map, the back key returns to a new hall. kDialogOpen: a dialog was opened
+// over the map; the back key removes the map's dialogs by tag (those still
+// there) and goes back to kNothingOpen. A dialog closed by its own buttons
+// leaves kDialogOpen, so then the first back key only resets the state and
+// the second one leaves.
 #include <utility>
 #include <vector>
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/storage/SettingsStore.h"
+
 namespace levelmap {
 
 float twoColumnRuns(int level, float width) {
@@ -27,6 +29,7 @@ engine::Vec2 numberPosition(const LevelMapConfig& config, int level, float width
 }
 
 float lowestY(const LevelMapConfig& config, float windowHeight) {
+    if (config.lowest) return config.lowest->at(windowHeight);
     return -windowHeight * static_cast<float>(2 * config.backgroundPairs - 1);
 }
 
@@ -35,13 +38,34 @@ float clampY(const LevelMapConfig& config, float y, float windowHeight) {
 }
 
 bool flingStops(const LevelMapConfig& config, float y, float windowHeight, float visibleHeight) {
-    return y < -windowHeight * static_cast<float>(2 * (config.backgroundPairs - 1)) || y >= -visibleHeight;
+    const float floor = config.flingFloor ? config.flingFloor->at(windowHeight)
+                                          : -windowHeight * static_cast<float>(2 * (config.backgroundPairs - 1));
+    return y < floor || y >= -visibleHeight;
 }
 
 int openingLevel(const LevelMapConfig& config) {
+    if (config.openingScrollLevel != 0) {
+        const int level = config.openingScrollLevel;
+        return level >= 1 && level <= config.levelCount ? level : 0;
+    }
     return std::max(1, std::min(config.currentLevel, config.levelCount));
 }
 
 float openingTarget(float buttonY, float visibleHeight) { return buttonY < visibleHeight ? 50 : visibleHeight / 2; }
+
+std::function<bool(int)> womanWhen(std::string key) {
+    return [key = std::move(key)](int) { return engine::SettingsStore::getInstance()->getBoolForKey(key); };
+}
+
+std::function<bool(int)> manWhen(std::function<std::string(int)> keyOfLevel, bool whenMissing) {
+    return [keyOfLevel = std::move(keyOfLevel), whenMissing](int level) {
+        return !engine::SettingsStore::getInstance()->getBoolForKey(keyOfLevel(level), whenMissing);
+    };
+}
+
+TimeParts timeParts(int seconds) {
+    const int t = std::max(0, seconds);
+    return {std::to_string(t / 60), std::to_string(t % 60)};
+}
 
 }  // namespace levelmap

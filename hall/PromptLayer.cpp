@@ -4,7 +4,9 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
@@ -48,7 +50,12 @@ bool PromptLayer::initWithSpec(const Spec& spec) {
 
     engine::Node* content = this;
     if (_form == Form::Holder) {
-        _holder = engine::Layer::create();
+        if (spec.holderColor.a > 0) {
+            _holder = engine::LayerColor::create(spec.holderColor, _visibleSize.width, _visibleSize.height);
+        } else {
+            _holder = engine::Layer::create();
+        }
+        if (!_holder) return false;
         addChild(_holder.get(), 10);
         content = _holder.get();
     }
@@ -78,7 +85,7 @@ bool PromptLayer::initWithSpec(const Spec& spec) {
         _panel->addChild(logo);
     }
 
-    _text = engine::Label::createWithSystemFont(spec.text, "", 30);
+    _text = engine::Label::createWithSystemFont(spec.text, spec.textFont, spec.textSize);
     if (!_text) return false;
     _text->setPosition(panelSize.width / 2, panelSize.height / 2 + spec.textRise);
     _text->setColor(spec.textColor);
@@ -119,7 +126,10 @@ bool PromptLayer::initWithSpec(const Spec& spec) {
 
     auto* blocker = engine::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    blocker->onTouchBegan = [this, area = spec.blockOnly](engine::Touch* t, engine::Event* e) {
+        if (area && !area->containsPoint(t->getLocation())) return false;
+        return onTouchBegan(t, e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, content);
     return true;
 }

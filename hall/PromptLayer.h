@@ -19,7 +19,19 @@
 //                     PromptLayer::pairCancel("game/", PromptLayer::closeAction())};
 //     return initWithSpec(spec);
 // Positions on the panel are in its own, unscaled coordinates (PW x PH).
+//
+// A dialog inside a play layer (the merge games build theirs there): add the
+// prompt to the play layer and place it at minus the layer's position, so
+// that its content stands where it would on the screen; give the holder a
+// colour (`holderColor`) where the dialog dims what it covers, and let the
+// blocker take only the touches that begin on the board (`blockOnly`, in
+// screen points), so that the buttons beside the board stay usable:
+//     spec.holderColor = engine::Color4B(60, 80, 60, 80);
+//     spec.blockOnly = engine::Rect(25, 200, side, side);
+//     prompt->setPosition(-25, -200);
+//     playLayer->addChild(prompt, 15);
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +85,18 @@ public:
         std::string text;
         float textRise = 80;  // above the panel's centre (quit prompts: 60)
         engine::Color3B textColor = engine::Color3B::BLACK;
+        // The text's font: "" for the system font, or a font name or file
+        // ("fonts/Marker Felt.ttf"); a name no file matches falls back to
+        // the bundled font.
+        std::string textFont;
+        float textSize = 30;
+        // Holder form: a holder of this colour over the visible size (alpha
+        // 0: a plain layer that shows nothing of its own).
+        engine::Color4B holderColor{0, 0, 0, 0};
+        // The blocker claims and swallows only the touches that begin inside
+        // this rectangle (screen points); others reach what lies beneath.
+        // None: every touch.
+        std::optional<engine::Rect> blockOnly;
         ButtonKind buttonKind = ButtonKind::Click;
         std::vector<Button> buttons;
     };
@@ -97,7 +121,8 @@ public:
     // be made.
     bool initWithSpec(const Spec& spec);
 
-    // Claims every touch that reaches the prompt.
+    // Claims every touch that reaches the prompt's blocker (with
+    // `blockOnly`, the blocker asks only for those inside the rectangle).
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     // Holder form: removes the holder; direct form: removes the prompt.

@@ -1,5 +1,7 @@
 #include "hall/SelectPanels.h"
 
+#include "hall/GameNames.h"
+
 namespace hall {
 
 namespace {
@@ -9,60 +11,60 @@ using K = ModeWrite::Kind;
 std::string buttonName(int n) { return "Button_" + std::to_string(n); }
 
 std::vector<SelectPanel> buildPanels() {
-    std::vector<SelectPanel> panels;
+    std::vector<SelectPanel> list;
 
-    SelectPanel tiles{"LianLianKan", "LianLianKan.csb", {}};
-    for (int mode = 1; mode <= 4; ++mode) tiles.buttons.push_back({buttonName(mode), {}, "levelScene::create", mode});
-    panels.push_back(tiles);
+    SelectPanel tiles{panels::kLianLianKan, "LianLianKan.csb", {}};
+    for (int mode = 1; mode <= 4; ++mode) tiles.buttons.push_back({buttonName(mode), {}, scenes::kLevelScene, mode});
+    list.push_back(tiles);
 
-    panels.push_back({"FangKuai",
-                      "FangKuai.csb",
-                      {
-                          {"Button_1", {{K::Variable, "selectGameType", 0}}, "ElsfkGamesScence::scene"},
-                          {"Button_2", {}, "ElsfkLevel::createScene"},
-                      }});
+    list.push_back({panels::kFangKuai,
+                    "FangKuai.csb",
+                    {
+                        {"Button_1", {{K::Variable, modes::kSelectGameType, 0}}, scenes::kElsfkGamesScence},
+                        {"Button_2", {}, scenes::kElsfkLevel},
+                    }});
 
-    panels.push_back({"XingXing",
-                      "star.csb",
-                      {
-                          {"Button_1", {{K::Bool, "isArchive", 0}}, "StarGameLayer::createScene"},
-                          {"Button_2", {}, "StarGameLayer::createScene"},
-                          {"Button_3", {}, "StarLevel::createScene"},
-                      }});
+    list.push_back({panels::kXingXing,
+                    "star.csb",
+                    {
+                        {"Button_1", {{K::Bool, keys::kIsArchive, 0}}, scenes::kStarGameLayer},
+                        {"Button_2", {}, scenes::kStarGameLayer},
+                        {"Button_3", {}, scenes::kStarLevel},
+                    }});
 
-    SelectPanel sliding{"HuaRongDao", "HuaRongDao.csb", {}};
+    SelectPanel sliding{panels::kHuaRongDao, "HuaRongDao.csb", {}};
     for (int n = 1; n <= 8; ++n) sliding.buttons.push_back(slidingLevelButton(buttonName(n), n + 2));
-    panels.push_back(sliding);
+    list.push_back(sliding);
 
-    SelectPanel sudoku{"ShuDu", "ShuDu.csb", {}};
+    SelectPanel sudoku{panels::kShuDu, "ShuDu.csb", {}};
     for (int n = 1; n <= 4; ++n) sudoku.buttons.push_back(sudokuLevelButton(buttonName(n), 198 + 2 * n));
-    panels.push_back(sudoku);
+    list.push_back(sudoku);
 
-    panels.push_back({"TZFE",
-                      "TZFE.csb",
-                      {
-                          {"Button_1",
-                           {{K::Int, "tow_which_game", 200}, {K::Int, "tow_isContinu", 299}},
-                           "TowGameScene::createScene"},
-                          {"Button_2",
-                           {{K::Int, "tow_which_game", 202}, {K::Int, "tow_five_isContinu", 301}},
-                           "TowGameScene::createScene"},
-                          {"Button_3",
-                           {{K::Int, "tow_which_game", 204}, {K::Int, "tow_six_isContinu", 303}},
-                           "TowGameScene::createScene"},
-                          {"Button_4", {{K::Int, "tow_com_isContinu", 305}}, "CompoundScene::createScene"},
-                      }});
-    return panels;
+    list.push_back({panels::kTZFE,
+                    "TZFE.csb",
+                    {
+                        {"Button_1",
+                         {{K::Int, keys::kTowWhichGame, 200}, {K::Int, keys::kTowIsContinu, 299}},
+                         scenes::kTowGameScene},
+                        {"Button_2",
+                         {{K::Int, keys::kTowWhichGame, 202}, {K::Int, keys::kTowFiveIsContinu, 301}},
+                         scenes::kTowGameScene},
+                        {"Button_3",
+                         {{K::Int, keys::kTowWhichGame, 204}, {K::Int, keys::kTowSixIsContinu, 303}},
+                         scenes::kTowGameScene},
+                        {"Button_4", {{K::Int, keys::kTowComIsContinu, 305}}, scenes::kCompoundScene},
+                    }});
+    return list;
 }
 
 }  // namespace
 
 ModeButton slidingLevelButton(const std::string& button, int size) {
-    return {button, {{K::Int, "hr_which_game", size}}, "HRLevel::createScene"};
+    return {button, {{K::Int, keys::kHrWhichGame, size}}, scenes::kHRLevel};
 }
 
 ModeButton sudokuLevelButton(const std::string& button, int variant) {
-    return {button, {{K::Int, "su_WhichGame", variant}}, "SuduLevel::createScene"};
+    return {button, {{K::Int, keys::kSuWhichGame, variant}}, scenes::kSuduLevel};
 }
 
 const std::vector<SelectPanel>& selectPanels() {

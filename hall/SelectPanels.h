@@ -21,12 +21,12 @@ struct ModeWrite {
 struct ModeButton {
     std::string button;             // widget name in the panel's "Panel_1"
     std::vector<ModeWrite> writes;  // in order
-    std::string scene;              // scene factory name
+    std::string scene;              // a hall::scenes name (hall/GameNames.h)
     int sceneArgument = 0;          // handed to the factory
 };
 
 struct SelectPanel {
-    std::string name;    // the panel's node name
+    std::string name;    // the panel's node name, a hall::panels name
     std::string layout;  // its layout file
     std::vector<ModeButton> buttons;
 };

@@ -1,5 +1,6 @@
 #include "hall/Store.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
@@ -25,6 +26,8 @@ constexpr float kListHeight = 600;
 constexpr float kRowHeight = 115;
 
 }  // namespace
+
+Store* Store::create() { return engine::createWithInit<Store>(); }
 
 bool Store::init() {
     auto* director = engine::Director::getInstance();

@@ -5,7 +5,6 @@
 // places an order when a row's buy button is tapped (the store stays open)
 // and closes with its close button, on the touch's ended phase only.
 //     scene->addChild(Store::create(), 15);
-#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Widget.h"
@@ -19,7 +18,7 @@ class ListView;
 
 class Store : public engine::LayerColor {
 public:
-    ENGINE_CREATE_FUNC(Store)
+    static Store* create();
 
     bool init() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

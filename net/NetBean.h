@@ -53,11 +53,11 @@ public:
 
     // -2 while connecting, -3 when connected; -1 when there is no valid
     // address or no socket can be made (status unchanged); otherwise starts
-    // the connect and returns 1 (status 2, onCreate called).
+    // the connect and returns 1 (status NET_CONNECTING, onCreate called).
     virtual int connect();
     virtual bool isConnected() const { return _status == NET_CONNECTED; }
     // Logs "NetBean Close", closes the socket, drops pending and unsent
-    // bytes; status 6.
+    // bytes; status NET_CLOSED.
     virtual void close();
     virtual void drive();
     // Sends the bytes while connected (queued behind unsent bytes); nothing otherwise.
@@ -87,7 +87,7 @@ protected:
 private:
     void driveConnected();
     void driveConnecting();
-    // Status 6, onDisconnected, close: the peer went or the stream is broken.
+    // Status NET_CLOSED, onDisconnected, close: the peer went or the stream is broken.
     void disconnect();
     // Sends unsent bytes while the socket takes them; false when the send
     // failed (the connection is then closed).

@@ -1,5 +1,9 @@
 #pragma once
 // Two-step construction: allocate, run init, autorelease; null when init fails.
+// Every class's static create() is written with it, arguments and all:
+//     Star* Star::create(int colour, int column, int row) {
+//         return engine::createWithInit<Star>(colour, column, row);
+//     }
 #include <new>
 #include <utility>
 
@@ -17,7 +21,3 @@ T* createWithInit(Args&&... args) {
 }
 
 }  // namespace engine
-
-// Declares `static T* create()` that runs `bool init()`.
-#define ENGINE_CREATE_FUNC(T) \
-    static T* create() { return ::engine::createWithInit<T>(); }

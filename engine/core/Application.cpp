@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/storage/SettingsStore.h"
+
 namespace engine {
 namespace {
 Application* gInstance = nullptr;
@@ -12,5 +14,12 @@ Application::~Application() {
 }
 
 Application* Application::getInstance() { return gInstance; }
+
+void Application::enterBackground() {
+    applicationDidEnterBackground();
+    SettingsStore::getInstance()->waitForWrites();
+}
+
+void Application::enterForeground() { applicationWillEnterForeground(); }
 
 }  // namespace engine

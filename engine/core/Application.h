@@ -2,7 +2,8 @@
 // The application life cycle. The system derives its application object
 // from this class; the platform loop (headless or desktop) calls
 // initGLContextAttrs, then applicationDidFinishLaunching, then runs frames,
-// and reports background and foreground changes.
+// and reports background and foreground changes through enterBackground and
+// enterForeground.
 namespace engine {
 
 class Application {
@@ -20,6 +21,12 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+
+    // The platform's calls. Going to the background runs the application's
+    // hook, then writes what the settings store was asked to flush and waits
+    // for it: a process in the background may be ended without a word.
+    void enterBackground();
+    void enterForeground();
 };
 
 }  // namespace engine

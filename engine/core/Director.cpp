@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace engine {
 
@@ -110,6 +111,39 @@ void Director::popScene() {
     _nextScene = _scenesStack.back();
 }
 
+void Director::popToRootScene() {
+    if (_scenesStack.size() <= 1) return;
+    cutStackTo(1);
+    _sendCleanupToScene = true;
+    _nextScene = _scenesStack.back();
+}
+
+void Director::replaceSceneAndClearStack(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceSceneAndClearStack with no scene ignored");
+        return;
+    }
+    if (_scenesStack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    RefPtr<Scene> keep(scene);
+    cutStackTo(0);
+    _sendCleanupToScene = true;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::cutStackTo(size_t depth) {
+    while (_scenesStack.size() > depth) {
+        RefPtr<Scene> scene(_scenesStack.back());
+        _scenesStack.popBack();
+        if (scene.get() == _runningScene) continue;
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+    }
+}
+
 void Director::setNextScene() {
     RefPtr<Scene> next(_nextScene);
     _nextScene = nullptr;
@@ -191,6 +225,7 @@ void Director::mainLoop(float dt) {
         _animating = false;
         _ended = true;
         AutoreleasePool::getInstance()->clear();
+        SettingsStore::getInstance()->waitForWrites();
         return;
     }
     if (_ended) return;
@@ -205,6 +240,7 @@ void Director::mainLoop(float dt) {
 
     drawScene(_renderer);
     AutoreleasePool::getInstance()->clear();
+    SettingsStore::getInstance()->endFrame();
 }
 
 void Director::setRenderer(Renderer* renderer) {

@@ -4,11 +4,13 @@
 // notification node, and runs one frame per mainLoop call:
 //   scheduler (per-frame updates, timers) -> actions (scaled delta)
 //   -> pending scene change -> visit the running scene
-//   -> visit the notification node -> drain the autorelease pool.
+//   -> visit the notification node -> drain the autorelease pool
+//   -> hand the frame's settings flushes to the store's writer.
 // Scene changes requested during a frame take effect at the next frame's
 // scene-change step. With a renderer installed the visits draw a frame
 // (cleared to black, the notification node over the scene); without one
 // they draw nothing.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
@@ -55,6 +57,14 @@ public:
     void pushScene(Scene* scene);
     // Back to the scene beneath; ends the director when none is left.
     void popScene();
+    // Back to the bottom scene of the stack. The scenes above it go: the
+    // covered ones are cleaned up at once, the running one at the change.
+    void popToRootScene();
+    // Like replaceScene, but every other scene of the stack goes too (cleaned
+    // up as by popToRootScene): `scene` is then the only one.
+    void replaceSceneAndClearStack(Scene* scene);
+    // Scenes on the stack: the running (or next) one and those it covers.
+    size_t getSceneStackDepth() const { return _scenesStack.size(); }
     Scene* getRunningScene() const { return _runningScene; }
     // True while the pending change replaces (rather than covers) the scene.
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
@@ -71,7 +81,8 @@ public:
     // beginFrame and endFrame.
     void drawScene(Renderer* renderer);
 
-    // At the next frame the scenes are exited, cleaned up and released.
+    // At the next frame the scenes are exited, cleaned up and released, and
+    // the settings store writes what was flushed.
     void end() { _purgeNextLoop = true; }
     bool isEnded() const { return _ended; }
 
@@ -88,6 +99,10 @@ private:
     Director();
     void setNextScene();
     void purgeScenes();
+    // Takes the stack down to `depth` scenes. The running scene is left to
+    // the scene change (which exits and cleans it up); the others are exited
+    // if still running and cleaned up now.
+    void cutStackTo(size_t depth);
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;

@@ -25,7 +25,7 @@ public:
     static constexpr int kMaxSide = 8192;
     static constexpr long long kMaxPixels = 32LL * 1024 * 1024;
 
-    ENGINE_CREATE_FUNC(Image)
+    static Image* create() { return createWithInit<Image>(); }
     // Null (with a log line naming the file) when the file is missing or not a picture.
     static Image* createWithFile(const std::string& path, bool premultiply = false);
     static Image* createWithData(const uint8_t* data, size_t size, const std::string& name,

@@ -23,7 +23,7 @@ public:
     // Drops the one cache and every texture it holds.
     static void destroyInstance();
 
-    ENGINE_CREATE_FUNC(TextureCache)
+    static TextureCache* create() { return createWithInit<TextureCache>(); }
     bool init() { return true; }
 
     // An empty resolver restores "the name is the path". A resolver that

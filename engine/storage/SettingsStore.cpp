@@ -2,12 +2,11 @@
 
 #include <tinyxml2.h>
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
@@ -28,11 +27,6 @@ namespace {
 // hex in a "hexKey" / "hexValue" attribute instead.
 constexpr const char* kRoot = "userDefaultRoot";
 constexpr const char* kEntry = "entry";
-
-std::function<bool()>& beforeRenameHook() {
-    static std::function<bool()> hook;
-    return hook;
-}
 
 bool isValidUtf8(const std::string& s) {
     std::size_t i = 0, n = s.size();
@@ -122,26 +116,22 @@ bool readEntry(const tinyxml2::XMLElement* e, std::string& key, std::string& val
     return true;
 }
 
-std::string serialize(const std::unordered_map<std::string, std::string>& values) {
-    std::vector<const std::pair<const std::string, std::string>*> sorted;
-    sorted.reserve(values.size());
-    for (const auto& kv : values) sorted.push_back(&kv);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-
+// The file's bytes, entries in key order (the writer keeps them sorted).
+std::string serialize(const SettingsWriter::Values& values) {
     tinyxml2::XMLPrinter printer;
     printer.PushHeader(false, true);
     printer.OpenElement(kRoot);
-    for (const auto* kv : sorted) {
+    for (const auto& [key, value] : values) {
         printer.OpenElement(kEntry);
-        if (carriesAsXmlText(kv->first)) {
-            printer.PushAttribute("key", kv->first.c_str());
+        if (carriesAsXmlText(key)) {
+            printer.PushAttribute("key", key.c_str());
         } else {
-            printer.PushAttribute("hexKey", toHex(kv->first).c_str());
+            printer.PushAttribute("hexKey", toHex(key).c_str());
         }
-        if (carriesAsXmlText(kv->second)) {
-            if (!kv->second.empty()) printer.PushText(kv->second.c_str());
+        if (carriesAsXmlText(value)) {
+            if (!value.empty()) printer.PushText(value.c_str());
         } else {
-            printer.PushAttribute("hexValue", toHex(kv->second).c_str());
+            printer.PushAttribute("hexValue", toHex(value).c_str());
         }
         printer.CloseElement();
     }
@@ -154,31 +144,57 @@ const std::string kFalse = "false";
 
 }  // namespace
 
+SettingsStore::SettingsStore() : _writer(&serialize) {}
+
 SettingsStore* SettingsStore::getInstance() {
-    static SettingsStore* instance = new SettingsStore();  // lives as long as the process
+    // Lives as long as the process; when the process ends, what was flushed
+    // is written before the writer thread stops.
+    static SettingsStore* instance = [] {
+        auto* store = new SettingsStore();
+        std::atexit([] {
+            SettingsStore* s = getInstance();
+            s->waitForWrites();
+            s->_writer.stop();
+        });
+        return store;
+    }();
     return instance;
 }
 
 void SettingsStore::resetInstance() {
     SettingsStore* s = getInstance();
+    s->waitForWrites();
     std::lock_guard<std::mutex> lock(s->_mutex);
     s->_values.clear();
+    s->_unflushed.clear();
+    s->_flushed.clear();
+    s->_writeDue = false;
     s->_loaded = false;
-    s->_dirty = false;
     s->_path.clear();
+    s->_writer.reset(std::string());
 }
 
 std::string SettingsStore::getFilePath() { return FileUtils::getInstance()->getWritablePath() + kFileName; }
 
-void SettingsStore::setBeforeRenameHook(std::function<bool()> hook) { beforeRenameHook() = std::move(hook); }
+void SettingsStore::setBeforeRenameHook(std::function<bool()> hook) {
+    getInstance()->_writer.setBeforeRenameHook(std::move(hook));
+}
 
 void SettingsStore::ensureLoadedLocked() {
     if (_loaded) return;
     _loaded = true;
-    _dirty = false;
     _values.clear();
+    _unflushed.clear();
+    _flushed.clear();
+    _writeDue = false;
     _path = getFilePath();
     loadLocked();
+    // The writer starts from what the file holds.
+    _writer.reset(_path);
+    SettingsWriter::Changes base;
+    base.reserve(_values.size());
+    for (const auto& [key, value] : _values) base.emplace(key, value);
+    _writer.submit(std::move(base), false);
 }
 
 void SettingsStore::loadLocked() {
@@ -256,11 +272,16 @@ void SettingsStore::setLocked(const std::string& key, std::string text) {
     auto it = _values.find(key);
     if (it != _values.end()) {
         if (it->second == text) return;
-        it->second = std::move(text);
+        it->second = text;
     } else {
-        _values.emplace(key, std::move(text));
+        _values.emplace(key, text);
     }
-    _dirty = true;
+    _unflushed.insert_or_assign(key, std::move(text));
+}
+
+void SettingsStore::eraseLocked(const std::string& key) {
+    ensureLoadedLocked();
+    if (_values.erase(key) > 0) _unflushed.insert_or_assign(key, std::nullopt);
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -335,8 +356,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(_mutex);
-    ensureLoadedLocked();
-    if (_values.erase(key) > 0) _dirty = true;
+    eraseLocked(key);
 }
 
 bool SettingsStore::isKnownKey(const std::string& key) {
@@ -346,22 +366,41 @@ bool SettingsStore::isKnownKey(const std::string& key) {
 
 bool SettingsStore::hasPendingWrites() {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _dirty;
+    return !_unflushed.empty() || _writer.failed();
 }
 
 bool SettingsStore::flush() {
     std::lock_guard<std::mutex> lock(_mutex);
     ensureLoadedLocked();
-    if (!_dirty) return true;
-    const std::string xml = serialize(_values);
-    std::string error;
-    if (!writeFileAtomically(_path, xml.data(), xml.size(), &error, beforeRenameHook())) {
-        log("SettingsStore: flush to %s failed (%s); %zu values kept in memory", _path.c_str(), error.c_str(),
-            _values.size());
-        return false;
+    const bool failed = _writer.failed();
+    if (_unflushed.empty() && !failed) return true;
+    if (_flushed.empty()) {
+        std::swap(_flushed, _unflushed);
+    } else {
+        for (auto& [key, value] : _unflushed) _flushed.insert_or_assign(key, std::move(value));
+        _unflushed.clear();
     }
-    _dirty = false;
-    return true;
+    _writeDue = true;
+    return !failed;
+}
+
+void SettingsStore::handOverLocked() {
+    _writer.submit(std::move(_flushed), true);
+    _flushed.clear();
+    _writeDue = false;
+}
+
+void SettingsStore::endFrame() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_writeDue) handOverLocked();
+}
+
+bool SettingsStore::waitForWrites() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_loaded && (_writeDue || _writer.failed())) handOverLocked();
+    }
+    return _writer.wait();
 }
 
 }  // namespace engine

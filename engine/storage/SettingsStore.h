@@ -13,16 +13,28 @@
 //     number beyond the int range, "") reads as the default.
 // Absent keys read as the default: false, 0, 0.0f, 0.0, "" or the given one.
 //
-// Writes are visible to reads at once and reach the file only on flush(),
-// which replaces the whole file atomically. A file that cannot be read or
-// parsed at load is renamed to "UserDefault.xml.damaged" (or ".damaged.N")
-// with a log line, and the store starts empty. A failed flush logs, keeps the
-// values in memory (a later flush retries) and leaves the old file as it was.
+// Writes are visible to reads at once and reach the file only through
+// flush(), which costs the frame next to nothing: at the end of the frame
+// (the director calls endFrame()) what the frame flushed goes to the store's
+// writer thread, which replaces the whole file atomically (temporary file,
+// fsync, rename), one write at a time, so a kill at any moment leaves the old
+// file or the new one. Flushes within one frame make one write. What was
+// flushed is written at once, and waited for, by waitForWrites(), which the
+// application calls when it goes to the background and the director when it
+// ends; resetInstance() and the end of the process do the same.
+//
+// A file that cannot be read or parsed at load is renamed to
+// "UserDefault.xml.damaged" (or ".damaged.N") with a log line, and the store
+// starts empty. A failed write logs, keeps the values (the next flush writes
+// them again) and leaves the old file as it was.
 // Keys and values are arbitrary UTF-8 text.
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "engine/storage/SettingsWriter.h"
 
 namespace engine {
 
@@ -32,8 +44,9 @@ public:
 
     // Loads the file of the current writable path on first use.
     static SettingsStore* getInstance();
-    // Drops the values in memory, pending writes included; the next use loads
-    // from the file in the writable path of that time. The instance stays valid.
+    // Writes what was flushed (as waitForWrites), then drops the values in
+    // memory, unflushed writes included; the next use loads from the file in
+    // the writable path of that time. The instance stays valid.
     static void resetInstance();
     static void destroyInstance() { resetInstance(); }
 
@@ -56,31 +69,48 @@ public:
     void deleteValueForKey(const std::string& key);
     bool isKnownKey(const std::string& key);
 
-    // Writes the whole store when anything changed since the last good flush.
-    // True when the file now holds every value.
+    // Makes every value written so far durable: the file is rewritten after
+    // the end of this frame when anything changed since the last flush, or
+    // when the last write failed. False when the last write failed (this
+    // flush tries again).
     bool flush();
+    // True while some write is not covered by a flush, or the last write of
+    // the file failed.
     bool hasPendingWrites();
+    // Called by the director at the end of every frame: hands what the frame
+    // flushed to the writer thread.
+    void endFrame();
+    // Writes what was flushed and is not in the file yet (a failed write is
+    // tried again) and blocks until the file holds it. True when it does.
+    bool waitForWrites();
     // The file of the writable path as it is now.
     static std::string getFilePath();
 
-    // Test seam: called during every flush after the new file is complete and
-    // synced, before it replaces the old one; returning false interrupts the
-    // flush there. An empty function removes it.
+    // Test seam: called during every write (on the writer thread) after the
+    // new file is complete and synced, before it replaces the old one;
+    // returning false interrupts the write there. An empty function removes it.
     static void setBeforeRenameHook(std::function<bool()> hook);
 
 private:
-    SettingsStore() = default;
+    SettingsStore();
     void ensureLoadedLocked();
     void loadLocked();
     void setAsideLocked(const std::string& path, const std::string& reason);
     const std::string* findLocked(const std::string& key);
     void setLocked(const std::string& key, std::string text);
+    void eraseLocked(const std::string& key);
+    void handOverLocked();
 
     std::mutex _mutex;
     bool _loaded = false;
-    bool _dirty = false;
     std::string _path;  // the file the values were loaded from and flush to
     std::unordered_map<std::string, std::string> _values;
+    // Changes since the last flush, and flushed changes that wait for the
+    // end of the frame.
+    SettingsWriter::Changes _unflushed;
+    SettingsWriter::Changes _flushed;
+    bool _writeDue = false;  // the end of the frame asks for a write
+    SettingsWriter _writer;
 };
 
 }  // namespace engine

@@ -103,8 +103,9 @@ public:
     // The settings store of this harness's writable folder.
     SettingsStore* settings() const;
     const std::string& writablePath() const { return _writablePath; }
-    // Drops the store's values in memory so the next read loads the file, as
-    // a new run of the program would.
+    // Writes what was flushed and waits for it, as the end of the program
+    // would, then drops the store's values in memory so the next read loads
+    // the file, as a new run of the program would.
     void reloadSettings();
 
     // --- the log ----------------------------------------------------------

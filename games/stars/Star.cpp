@@ -1,11 +1,7 @@
 #include "games/stars/Star.h"
 
 #include "engine/base/Create.h"
-#include "games/stars/StarRules.h"
-
-namespace {
-constexpr float kStarScale = 0.75f;
-}
+#include "games/stars/StarLook.h"
 
 Star* Star::create(int colour, int column, int row) {
     return engine::createWithInit<Star>(colour, column, row);
@@ -14,10 +10,9 @@ Star* Star::create(int colour, int column, int row) {
 bool Star::init(int colour, int column, int row) {
     if (!initWithFile(stars::starPicture(colour))) return false;
     _colour = colour;
-    setScale(kStarScale);
+    setScale(stars::kStarScale);
     _column = column;
     _row = row;
-    _selected = false;
     setAnchorPoint(engine::Vec2(0, 0));
     setPosition(stars::positionOfItem(column, row));
     return true;
@@ -26,5 +21,5 @@ bool Star::init(int colour, int column, int row) {
 void Star::setStarColor(int colour) {
     _colour = colour;
     setTexture(stars::starPicture(colour));
-    setScale(kStarScale);
+    setScale(stars::kStarScale);
 }

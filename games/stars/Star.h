@@ -1,7 +1,7 @@
 #pragma once
 // One star of the pop-the-stars board: a sprite of its colour's picture at
-// scale 0.75, anchored at its lower-left corner on the 54-point grid, with its
-// cell and the group search's flag.
+// scale 0.75, anchored at its lower-left corner on the 54-point grid, with
+// its cell. The board's values and the group search live in StarBoard.
 #include "engine/scene/Sprite.h"
 
 class Star : public engine::Sprite {
@@ -22,12 +22,9 @@ public:
     int getRow() const { return _row; }
     void setColumn(int column) { _column = column; }
     void setRow(int row) { _row = row; }
-    bool isSelected() const { return _selected; }
-    void setSelected(bool selected) { _selected = selected; }
 
 private:
     int _colour = 0;
     int _column = 0;
     int _row = 0;
-    bool _selected = false;
 };

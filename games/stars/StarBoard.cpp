@@ -1,7 +1,5 @@
 #include "games/stars/StarBoard.h"
 
-#include "engine/base/Random.h"
-
 namespace stars {
 namespace {
 
@@ -9,17 +7,17 @@ namespace {
 constexpr int kSideColumn[4] = {-1, 1, 0, 0};
 constexpr int kSideRow[4] = {0, 0, 1, -1};
 
-// A draw of the C library's generator reduced to 0 … m−1; a replaced
-// generator that returns a negative value still gives a valid draw.
-int drawModulo(int m) {
-    int d = engine::crand() % m;
+// A draw reduced to 0 … m−1; a source that returns a negative value still
+// gives a valid draw.
+int drawModulo(const StarDraw& draw, int m) {
+    int d = draw() % m;
     return d < 0 ? d + m : d;
 }
 
 }  // namespace
 
 StarBoard::StarBoard() {
-    for (auto& column : cells_)
+    for (auto& column : _cells)
         for (int& cell : column) cell = kEmpty;
     initAllStarSelected();
 }
@@ -32,20 +30,50 @@ StarBoard StarBoard::fromTable(const int (&table)[kColumns][kRows], int emptyVal
     return board;
 }
 
+StarBoard StarBoard::fromPicture(const std::vector<std::string>& rows) {
+    StarBoard board;
+    const int height = static_cast<int>(rows.size());
+    for (int i = 0; i < height; ++i) {
+        const int row = height - 1 - i;
+        for (int column = 0; column < static_cast<int>(rows[i].size()); ++column)
+            board.setStar(column, row, colourOfLetter(rows[i][column]));
+    }
+    return board;
+}
+
+std::vector<std::string> StarBoard::picture() const {
+    std::vector<std::string> rows;
+    for (int r = kRows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < kColumns; ++c) line += colourLetter(_cells[c][r]);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string StarBoard::pictureText() const {
+    std::string text;
+    for (const std::string& row : picture()) {
+        if (!text.empty()) text += '\n';
+        text += row;
+    }
+    return text;
+}
+
 int StarBoard::colourAt(int column, int row) const {
-    return inBoard(column, row) ? cells_[column][row] : kEmpty;
+    return inBoard(column, row) ? _cells[column][row] : kEmpty;
 }
 
 void StarBoard::setStar(int column, int row, int colour) {
     if (!inBoard(column, row)) return;
-    cells_[column][row] = colour < 0 ? kEmpty : colour;
-    selected_[column][row] = false;
+    _cells[column][row] = colour < 0 ? kEmpty : colour;
+    _selected[column][row] = false;
 }
 
-bool StarBoard::isSelected(int column, int row) const { return inBoard(column, row) && selected_[column][row]; }
+bool StarBoard::isSelected(int column, int row) const { return inBoard(column, row) && _selected[column][row]; }
 
 void StarBoard::initAllStarSelected() {
-    for (auto& column : selected_)
+    for (auto& column : _selected)
         for (bool& flag : column) flag = false;
 }
 
@@ -55,13 +83,13 @@ int StarBoard::findAllSame(int column, int row) {
 }
 
 int StarBoard::searchFrom(int column, int row) {
-    selected_[column][row] = true;
-    const int colour = cells_[column][row];
+    _selected[column][row] = true;
+    const int colour = _cells[column][row];
     int count = 1;
     for (int side = 0; side < 4; ++side) {
         const int c = column + kSideColumn[side];
         const int r = row + kSideRow[side];
-        if (!inBoard(c, r) || cells_[c][r] != colour || selected_[c][r]) continue;
+        if (!inBoard(c, r) || _cells[c][r] != colour || _selected[c][r]) continue;
         count += searchFrom(c, r);
     }
     return count;
@@ -70,7 +98,7 @@ int StarBoard::searchFrom(int column, int row) {
 int StarBoard::selectedCount() const {
     int n = 0;
     for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < kRows; ++r) n += (selected_[c][r] && cells_[c][r] != kEmpty) ? 1 : 0;
+        for (int r = 0; r < kRows; ++r) n += (_selected[c][r] && _cells[c][r] != kEmpty) ? 1 : 0;
     return n;
 }
 
@@ -80,9 +108,9 @@ Removal StarBoard::delSameStar() {
     int k = 0;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            if (!selected_[c][r] || cells_[c][r] == kEmpty) continue;
+            if (!_selected[c][r] || _cells[c][r] == kEmpty) continue;
             ++k;
-            removal.stars.push_back({{c, r}, cells_[c][r], starValueLabel(n, k)});
+            removal.stars.push_back({{c, r}, _cells[c][r], starValueLabel(n, k)});
             clearCell(c, r);
         }
     }
@@ -95,29 +123,29 @@ std::vector<StarMove> StarBoard::starDown() {
     // Fall: each gap takes the lowest star above it.
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            if (cells_[c][r] != kEmpty) continue;
+            if (_cells[c][r] != kEmpty) continue;
             int k = r + 1;
-            while (k < kRows && cells_[c][k] == kEmpty) ++k;
+            while (k < kRows && _cells[c][k] == kEmpty) ++k;
             if (k == kRows) break;  // nothing above: the rest of the column is empty
-            cells_[c][r] = cells_[c][k];
-            selected_[c][r] = selected_[c][k];
-            cells_[c][k] = kEmpty;
-            selected_[c][k] = false;
+            _cells[c][r] = _cells[c][k];
+            _selected[c][r] = _selected[c][k];
+            _cells[c][k] = kEmpty;
+            _selected[c][k] = false;
             moves.push_back({{c, k}, {c, r}});
         }
     }
     // Column closing: an empty column takes the nearest non-empty one to its right.
     for (int j = 0; j < kColumns; ++j) {
-        if (cells_[j][0] != kEmpty) continue;
+        if (_cells[j][0] != kEmpty) continue;
         int k = j + 1;
-        while (k < kColumns && cells_[k][0] == kEmpty) ++k;
+        while (k < kColumns && _cells[k][0] == kEmpty) ++k;
         if (k == kColumns) break;
         for (int r = 0; r < kRows; ++r) {
-            if (cells_[k][r] == kEmpty) continue;
-            cells_[j][r] = cells_[k][r];
-            selected_[j][r] = selected_[k][r];
-            cells_[k][r] = kEmpty;
-            selected_[k][r] = false;
+            if (_cells[k][r] == kEmpty) continue;
+            _cells[j][r] = _cells[k][r];
+            _selected[j][r] = _selected[k][r];
+            _cells[k][r] = kEmpty;
+            _selected[k][r] = false;
             moves.push_back({{k, r}, {j, r}});
         }
     }
@@ -138,13 +166,13 @@ TapResult StarBoard::tap(int column, int row, StarMode mode) {
 bool StarBoard::isFinish(StarMode mode) {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            if (cells_[c][r] == kEmpty) continue;
+            if (_cells[c][r] == kEmpty) continue;
             for (int side = 0; side < 4; ++side) {
                 const int nc = c + kSideColumn[side];
                 const int nr = r + kSideRow[side];
                 if (!hasStar(nc, nr)) continue;
                 if (mode == StarMode::Classic) {
-                    if (cells_[nc][nr] == cells_[c][r]) return false;
+                    if (_cells[nc][nr] == _cells[c][r]) return false;
                 } else if (findAllSame(nc, nr) >= minGroupSize(mode)) {
                     return false;
                 }
@@ -156,7 +184,7 @@ bool StarBoard::isFinish(StarMode mode) {
 
 int StarBoard::totalStarNum() const {
     int n = 0;
-    for (const auto& column : cells_)
+    for (const auto& column : _cells)
         for (int cell : column) n += cell != kEmpty ? 1 : 0;
     return n;
 }
@@ -165,19 +193,19 @@ bool StarBoard::isSettled() const {
     bool columnsEnded = false;
     for (int c = 0; c < kColumns; ++c) {
         int height = 0;
-        while (height < kRows && cells_[c][height] != kEmpty) ++height;
+        while (height < kRows && _cells[c][height] != kEmpty) ++height;
         for (int r = height; r < kRows; ++r)
-            if (cells_[c][r] != kEmpty) return false;  // a gap under a star
+            if (_cells[c][r] != kEmpty) return false;  // a gap under a star
         if (height == 0) columnsEnded = true;
         else if (columnsEnded) return false;  // a column after an empty one
     }
     return true;
 }
 
-void StarBoard::createStar(int level) {
+void StarBoard::createStar(int level, const StarDraw& draw) {
     const int m = level <= 3 ? 4 : 5;
     for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < kRows; ++r) setStar(c, r, colourFromDraw(drawModulo(m)));
+        for (int r = 0; r < kRows; ++r) setStar(c, r, colourFromDraw(drawModulo(draw, m)));
 }
 
 BoomResult StarBoard::runBoom(int column, int row) {
@@ -188,20 +216,20 @@ BoomResult StarBoard::runBoom(int column, int row) {
             const int c = column + offset[0];
             const int r = row + offset[1];
             if (!hasStar(c, r)) continue;
-            result.pops.push_back({{c, r}, cells_[c][r], 9});
+            result.pops.push_back({{c, r}, _cells[c][r], 9});
             clearCell(c, r);
         }
-        result.pops.push_back({{column, row}, cells_[column][row], 0});
+        result.pops.push_back({{column, row}, _cells[column][row], 0});
         clearCell(column, row);
     }
     result.moves = starDown();
     return result;
 }
 
-void StarBoard::runStick() {
+void StarBoard::runStick(const StarDraw& draw) {
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
-            if (cells_[c][r] != kEmpty) setStar(c, r, colourFromDraw(drawModulo(5)));
+            if (_cells[c][r] != kEmpty) setStar(c, r, colourFromDraw(drawModulo(draw, kColourCount)));
 }
 
 SweepStep StarBoard::popFinishStar(int a) {
@@ -210,8 +238,8 @@ SweepStep StarBoard::popFinishStar(int a) {
     int left = totalStarNum();
     for (int c = kColumns - 1; c >= 0; --c) {
         for (int r = 0; r < kRows; ++r) {
-            if (cells_[c][r] == kEmpty) continue;
-            step.pops.push_back({{c, r}, cells_[c][r], step.together ? 4 * left : 5});
+            if (_cells[c][r] == kEmpty) continue;
+            step.pops.push_back({{c, r}, _cells[c][r], step.together ? 4 * left : 5});
             clearCell(c, r);
             --left;
             if (!step.together) {
@@ -227,7 +255,7 @@ SweepStep StarBoard::popFinishStar(int a) {
 bool StarBoard::operator==(const StarBoard& o) const {
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
-            if (cells_[c][r] != o.cells_[c][r]) return false;
+            if (_cells[c][r] != o._cells[c][r]) return false;
     return true;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The pop-the-stars board as plain values: 10 columns of 10 cells, [column]
-// [row], row 0 at the bottom, each cell a colour or empty. It carries the
-// game's board operations under the play layers' names; every operation that
-// the screen animates returns what happened, in the order the screen shows it.
+// [row], row 0 at the bottom, each cell a colour or empty, and the group
+// search's flags. It carries the game's board operations under the play
+// layers' names; every operation that the screen animates returns what
+// happened, in the order the screen shows it.
+#include <string>
 #include <vector>
+
+#include "engine/base/Random.h"
 
 #include "games/stars/StarRules.h"
 
@@ -79,6 +83,16 @@ public:
     // cell. Values below 0 are empty too.
     static StarBoard fromTable(const int (&table)[kColumns][kRows], int emptyValue);
 
+    // The board's text picture (letters of StarRules.h): one string per row,
+    // the top row first and row 0 last, column 0 the first character. A
+    // picture of fewer rows or shorter rows fills the bottom-left corner; the
+    // rest is empty.
+    static StarBoard fromPicture(const std::vector<std::string>& rows);
+    // The whole board as a picture of ten rows of ten letters, top row first.
+    std::vector<std::string> picture() const;
+    // The picture as one text, rows separated by '\n' (for logs).
+    std::string pictureText() const;
+
     static bool inBoard(int column, int row) {
         return column >= 0 && column < kColumns && row >= 0 && row < kRows;
     }
@@ -119,18 +133,18 @@ public:
     // Whether the board keeps the invariant of starDown().
     bool isSettled() const;
 
-    // Classic deal for a level, column by column, bottom to top: one crand()
-    // per cell, modulo 4 up to level 3 (no red) and modulo 5 from level 4 on,
+    // Classic deal for a level, column by column, bottom to top: one draw per
+    // cell, modulo 4 up to level 3 (no red) and modulo 5 from level 4 on,
     // mapped by colourFromDraw.
-    void createStar(int level);
+    void createStar(int level, const StarDraw& draw = engine::crand);
     // Boom prop on the star at a cell: its up to eight neighbours in the order
     // (−1,−1) (−1,0) (−1,+1) (0,−1) (0,+1) (+1,−1) (+1,0) (+1,+1), each with a
     // burst of 9 particles, then the star itself without one. No score. An
     // empty cell removes nothing. starDown() runs in every case.
     BoomResult runBoom(int column, int row);
     // All-colour prop: every star, column by column, gets the colour of a new
-    // crand() modulo 5 draw (all five colours, whatever the level).
-    void runStick();
+    // draw modulo 5 (all five colours, whatever the level).
+    void runStick(const StarDraw& draw = engine::crand);
     // End sweep step with countdown a, scanning columns 9 … 0 and rows 0 … 9:
     // above 4 it takes the first star found (5 particles); at 4 or below it
     // takes every star, the k-th found from n left bursting 4·(n − k + 1).
@@ -142,8 +156,8 @@ public:
 private:
     int searchFrom(int column, int row);
 
-    int cells_[kColumns][kRows];
-    bool selected_[kColumns][kRows];
+    int _cells[kColumns][kRows];
+    bool _selected[kColumns][kRows];
 };
 
 }  // namespace stars

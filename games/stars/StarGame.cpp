@@ -2,6 +2,7 @@
 
 #include "games/stars/StarGameLayer.h"
 #include "games/stars/StarLevel.h"
+#include "hall/GameNames.h"
 #include "hall/GameRegistry.h"
 
 namespace stars {
@@ -12,7 +13,8 @@ int wh_property = 0;
 
 void registerStarGame() {
     auto* registry = hall::GameRegistry::getInstance();
-    registry->registerScene("StarGameLayer::createScene",
+    registry->registerScene(hall::scenes::kStarGameLayer,
                             std::function<engine::Scene*()>([] { return StarGameLayer::createScene(); }));
-    registerStarLevelScreens();
+    registry->registerScene(hall::scenes::kStarLevel,
+                            std::function<engine::Scene*()>([] { return StarLevel::createScene(); }));
 }

@@ -13,6 +13,6 @@ extern int wh_property;
 }  // namespace stars
 
 // Registers the game's scenes with the hall under the names its panel opens
-// ("StarGameLayer::createScene", "StarLevel::createScene"). Safe to call more
-// than once.
+// (hall::scenes::kStarGameLayer, hall::scenes::kStarLevel). The launch calls
+// it (games/CMakeLists.txt declares it); safe to call more than once.
 void registerStarGame();

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/HostBridge.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/scene/AddIfMade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -19,35 +20,25 @@
 #include "engine/ui/Button.h"
 #include "games/stars/Star.h"
 #include "games/stars/StarFeedback.h"
-#include "games/stars/StarGame.h"
+#include "games/stars/StarKeys.h"
+#include "games/stars/StarLook.h"
 #include "games/stars/StarPauseGame.h"
 #include "games/stars/StarPrompts.h"
 #include "hall/HallScene.h"
 #include "hall/Store.h"
 #include "net/UserData.h"
+#include "shell/HostBridge.h"
 
 using engine::Vec2;
-using stars::StarCell;
+namespace keys = stars::keys;
+namespace look = stars::look;
 
 namespace {
 
-// Shared by the classic screen's boards (one copy for the program).
-bool s_storeFlag = false;
-bool s_resultFlag = false;
-bool s_effectsOff = false;
-bool s_musicOff = false;
-int s_musicCountdown = 5;
-
-constexpr const char* kNumberMap = "game/0-9num.png";
+// One sweep step at most every 0.2 s.
 constexpr float kSweepStep = 0.2f;
 
 engine::SettingsStore* settings() { return engine::SettingsStore::getInstance(); }
-
-engine::Label* numberLabel(const char* file, int value) {
-    auto* label = engine::Label::createWithCharMap(file, 44, 58, '0');
-    if (label) label->setString(std::to_string(value));
-    return label;
-}
 
 }  // namespace
 
@@ -59,36 +50,36 @@ engine::Scene* StarGameLayer::createScene() {
     return scene;
 }
 
+StarGameLayer* StarGameLayer::create() { return engine::createWithInit<StarGameLayer>(); }
+
 bool StarGameLayer::init() {
     if (!Layer::init()) return false;
     _visible = engine::Director::getInstance()->getVisibleSize();
     auto* store = settings();
-    s_musicOff = store->getIntegerForKey("yy_isSelect") != 0;
-    s_effectsOff = store->getIntegerForKey("yx_isSelect") != 0;
+    _musicOff = store->getIntegerForKey(keys::kYyIsSelect) != 0;
+    _effectsOff = store->getIntegerForKey(keys::kYxIsSelect) != 0;
     auto* audio = engine::AudioEngine::getInstance();
-    if (!s_effectsOff) audio->playEffect("music/ready_go.mp3");
-    store->setIntegerForKey("which_picture", 1);
+    if (!_effectsOff) audio->playEffect(look::kReadyGoSound);
+    store->setIntegerForKey(keys::kWhichPicture, 1);
     store->flush();
     _bonusDelay = 1;
-    s_musicCountdown = 5;
+    _musicCountdown = 5;
     _tickCounter = 0;
-    audio->preloadEffect("music/pop_star.mp3");
+    audio->preloadEffect(look::kPopSound);
 
-    auto* bg = engine::Sprite::create("game/star1_bg.jpg");
+    auto* bg = engine::Sprite::create(look::kBackground);
     if (!bg) return false;
-    bg->setPosition(Vec2(_visible.width / 2, _visible.height / 2));
-    bg->setScale(0.75f);
-    addChild(bg);
+    engine::addIfMade(this, bg, Vec2(_visible.width / 2, _visible.height / 2), 0.75f);
 
     bool restored = false;
-    if (store->getBoolForKey("isArchive")) {
+    if (store->getBoolForKey(keys::kIsArchive)) {
         restored = readArchive();
-        store->setBoolForKey("isArchive", false);
+        store->setBoolForKey(keys::kIsArchive, false);
         store->flush();
     } else {
         // A new game: the score a continue at level 1 goes back to is 0.
         if (stars::level == 1 && stars::grade == 0) {
-            store->setIntegerForKey("enter_level_grade", 0);
+            store->setIntegerForKey(keys::kEnterLevelGrade, 0);
             store->flush();
         }
         createStar();
@@ -96,10 +87,9 @@ bool StarGameLayer::init() {
 
     buildLayout();
     buildProps();
-    _boomArmed = _oneColourArmed = _colourMenuOpen = _targetReached = _sweeping = _pauseOpen = false;
-    _boardEnded = false;
+    _boomArmed = _oneColourArmed = _colourMenuOpen = _sweeping = _pauseOpen = false;
     _sweepTimer = 0;
-    s_resultFlag = false;
+    _resultShown = false;
 
     auto* touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -107,53 +97,47 @@ bool StarGameLayer::init() {
     touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
     schedule([this](float dt) { update(dt); }, "updata");
 
     // A save may hold a board with no group left: it ends at once.
-    if (restored && _board.isFinish(stars::StarMode::Classic)) endOfBoard();
+    if (restored && _run.endIfFinished()) endOfBoard();
     return true;
 }
 
 void StarGameLayer::buildLayout() {
     const float W = _visible.width, H = _visible.height;
-    auto place = [this](engine::Node* node, Vec2 at, float scale, int tag = -1) {
-        if (!node) return;
-        node->setPosition(at);
-        if (scale != 1) node->setScale(scale);
-        if (tag >= 0) node->setTag(tag);
-        addChild(node);
-    };
     auto* back = engine::ui::Button::create("game/moreclick.png", "game/moreclick1.png");
     if (back) {
         back->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) backClick();
         });
     }
-    place(back, Vec2(W / 4 - 80, H / 2 + 220), 0.75f);
-    place(engine::Sprite::create("game/level.png"), Vec2(W / 4 - 60, H - 100), 0.75f);
-    place(numberLabel(kNumberMap, stars::level), Vec2(W / 4 - 60, H - 100), 0.55f, kLevelLabelTag);
-    place(engine::Sprite::create("game/mubiao.png"), Vec2(W / 2 - 30, H - 60), 0.75f);
-    place(numberLabel(kNumberMap, getScoreByLevel(stars::level)), Vec2(W / 2 + 60, H - 60), 0.45f);
-    _scoreLabel = numberLabel(kNumberMap, stars::grade);
-    place(_scoreLabel, Vec2(W / 2, H / 2 + 300), 0.75f, kScoreLabelTag);
-    _messageLabel = engine::Label::createWithSystemFont("", "", 25);
-    if (_messageLabel) _messageLabel->setTextColor(engine::Color4B(231, 132, 4, 255));
-    place(_messageLabel, Vec2(W / 2, H / 2 + 350), 1, kMessageLabelTag);
-    place(engine::Sprite::create("game/jewel_bg.png"), Vec2(W / 4 - 50, H / 2 + 300), 0.75f);
-    place(engine::Sprite::create("level/zuanshi.png"), Vec2(W / 4 - 105, H / 2 + 300), 0.75f);
+    engine::addIfMade(this, back, Vec2(W / 4 - 80, H / 2 + 220), 0.75f);
+    engine::addIfMade(this, engine::Sprite::create("game/level.png"), Vec2(W / 4 - 60, H - 100), 0.75f);
+    engine::addIfMade(this, stars::numberLabel(look::kNumbers, stars::level), Vec2(W / 4 - 60, H - 100), 0.55f, 0,
+                      kLevelLabelTag);
+    engine::addIfMade(this, engine::Sprite::create("game/mubiao.png"), Vec2(W / 2 - 30, H - 60), 0.75f);
+    engine::addIfMade(this, stars::numberLabel(look::kNumbers, _run.target()), Vec2(W / 2 + 60, H - 60), 0.45f);
+    _scoreLabel = engine::addIfMade(this, stars::numberLabel(look::kNumbers, stars::grade), Vec2(W / 2, H / 2 + 300),
+                                    0.75f, 0, kScoreLabelTag);
+    auto* message = engine::Label::createWithSystemFont("", "", 25);
+    if (message) message->setTextColor(engine::Color4B(231, 132, 4, 255));
+    _messageLabel = engine::addIfMade(this, message, Vec2(W / 2, H / 2 + 350), 1, 0, kMessageLabelTag);
+    engine::addIfMade(this, engine::Sprite::create("game/jewel_bg.png"), Vec2(W / 4 - 50, H / 2 + 300), 0.75f);
+    engine::addIfMade(this, engine::Sprite::create("level/zuanshi.png"), Vec2(W / 4 - 105, H / 2 + 300), 0.75f);
     auto* storeButton = engine::ui::Button::create("level/enter_store1.png", "level/enter_store2.png");
     if (storeButton) {
         storeButton->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) storeBut();
         });
     }
-    place(storeButton, Vec2(W / 4, H / 2 + 300), 0.55f);
-    _jewelLabel = engine::Label::createWithSystemFont(std::to_string(UserData::getInstance()->gold), "", 25);
-    if (_jewelLabel) _jewelLabel->setTextColor(engine::Color4B(0, 79, 168, 255));
-    place(_jewelLabel, Vec2(W / 4 - 50, H / 2 + 300), 1, kJewelLabelTag);
+    engine::addIfMade(this, storeButton, Vec2(W / 4, H / 2 + 300), 0.55f);
+    auto* jewels = engine::Label::createWithSystemFont(std::to_string(UserData::getInstance()->gold), "", 25);
+    if (jewels) jewels->setTextColor(engine::Color4B(0, 79, 168, 255));
+    _jewelLabel = engine::addIfMade(this, jewels, Vec2(W / 4 - 50, H / 2 + 300), 1, 0, kJewelLabelTag);
 }
 
 void StarGameLayer::onEnter() {
@@ -184,157 +168,70 @@ void StarGameLayer::onExit() {
 // --- the board ---------------------------------------------------------------
 
 void StarGameLayer::createStar() {
-    _board.createStar(stars::level);
-    placeSprites();
+    _run.deal();
+    _view.show(_run.board());
 }
 
 bool StarGameLayer::readArchive() {
     auto* store = settings();
-    stars::level = store->getIntegerForKey("level");
-    stars::grade = store->getIntegerForKey("grade");
+    stars::level = store->getIntegerForKey(keys::kLevel);
+    stars::grade = store->getIntegerForKey(keys::kGrade);
     if (stars::level < 1) {
         engine::log("StarGameLayer: saved level %d is not a level; playing level 1", stars::level);
         stars::level = 1;
     }
+    stars::StarBoard& board = _run.board();
     for (int c = 0; c < stars::kColumns; ++c) {
         for (int r = 0; r < stars::kRows; ++r) {
-            const int value = store->getIntegerForKey(stars::boardSaveKey(c, r));
+            const int value = store->getIntegerForKey(keys::boardSaveKey(c, r));
             if (value == -1) {
-                _board.clearCell(c, r);
+                board.clearCell(c, r);
             } else if (value < 0) {
                 engine::log("StarGameLayer: saved cell %d,%d holds %d; left empty", c, r, value);
-                _board.clearCell(c, r);
+                board.clearCell(c, r);
             } else {
-                _board.setStar(c, r, value);
+                board.setStar(c, r, value);
             }
         }
     }
     // A damaged save could leave gaps; the board always rests settled.
-    if (!_board.isSettled()) _board.starDown();
-    placeSprites();
+    if (!board.isSettled()) {
+        board.starDown();
+        engine::log("StarGameLayer: the saved board had gaps; it is played settled:\n%s", board.pictureText().c_str());
+    }
+    _view.show(board);
     return true;
 }
 
-void StarGameLayer::placeSprites() {
-    for (int c = 0; c < stars::kColumns; ++c) {
-        for (int r = 0; r < stars::kRows; ++r) {
-            if (_stars[c][r]) _stars[c][r]->removeFromParentAndCleanup(true);
-            _stars[c][r] = nullptr;
-            if (!_board.hasStar(c, r)) continue;
-            Star* star = Star::create(_board.colourAt(c, r), c, r);
-            if (!star) continue;
-            addChild(star);
-            _stars[c][r] = star;
-        }
-    }
-}
+Star* StarGameLayer::pointToStar(const Vec2& point) const { return _view.pointToStar(point); }
 
-Vec2 StarGameLayer::positionOfItem(int column, int row) { return stars::positionOfItem(column, row); }
-
-Star* StarGameLayer::starAt(int column, int row) const {
-    if (!stars::StarBoard::inBoard(column, row)) return nullptr;
-    return _stars[column][row];
-}
-
-Star* StarGameLayer::pointToStar(const Vec2& point) const {
-    for (int c = 0; c < stars::kColumns; ++c) {
-        for (int r = 0; r < stars::kRows; ++r) {
-            Star* star = _stars[c][r];
-            if (!star) continue;
-            const Vec2 p = star->getPosition();
-            if (point.x >= p.x && point.x < p.x + 54 && point.y >= p.y && point.y < p.y + 54) return star;
-        }
-    }
-    return nullptr;
-}
-
-void StarGameLayer::initAllStarSelected() {
-    _board.initAllStarSelected();
-    for (auto& column : _stars)
-        for (Star* star : column)
-            if (star) star->setSelected(false);
-}
-
-int StarGameLayer::findAllSame(int column, int row) {
-    const int n = _board.findAllSame(column, row);
-    for (int c = 0; c < stars::kColumns; ++c)
-        for (int r = 0; r < stars::kRows; ++r)
-            if (_stars[c][r]) _stars[c][r]->setSelected(_board.isSelected(c, r));
-    return n;
-}
-
-void StarGameLayer::delSameStar() {
-    const stars::Removal removal = _board.delSameStar();
-    const int n = static_cast<int>(removal.stars.size());
-    for (const stars::RemovedStar& removed : removal.stars) {
-        Star* star = _stars[removed.cell.column][removed.cell.row];
-        if (!star) continue;
-        const Vec2 p = star->getPosition();
-        stars::showRemovedStar(this, p, removed.value, _visible);
-        starSpecialEffect(star, p, this, 3 * n);
-        star->removeFromParentAndCleanup(true);
-        _stars[removed.cell.column][removed.cell.row] = nullptr;
-    }
-    applyMoves(removal.moves);
-}
-
-void StarGameLayer::starDown() { applyMoves(_board.starDown()); }
-
-void StarGameLayer::applyMoves(const std::vector<stars::StarMove>& moves) {
-    for (const stars::StarMove& move : moves) {
-        Star* star = _stars[move.from.column][move.from.row];
-        _stars[move.from.column][move.from.row] = nullptr;
-        _stars[move.to.column][move.to.row] = star;
-        if (!star) continue;
-        star->setColumn(move.to.column);
-        star->setRow(move.to.row);
-        star->stopAllActions();
-        star->runAction(engine::MoveTo::create(0.1f, positionOfItem(move.to.column, move.to.row)));
-    }
-}
-
-bool StarGameLayer::isFinish() { return _board.isFinish(stars::StarMode::Classic); }
-
-int StarGameLayer::totalStarNum() const { return _board.totalStarNum(); }
+void StarGameLayer::delSameStar(const stars::Removal& removal) { _view.showRemoval(removal, _visible); }
 
 void StarGameLayer::clickDelect(int n) { stars::clickDelect(this, n, &_tickCounter); }
 
 void StarGameLayer::addEffect(int n) { stars::addEffect(this, n, _visible); }
 
-int StarGameLayer::getScoreByLevel(int level) { return stars::getScoreByLevel(level); }
-
-void StarGameLayer::starSpecialEffect(Star* star, const Vec2& position, engine::Node* parent, int count) {
-    stars::starSpecialEffect(star, position, parent, count);
-}
-
-void StarGameLayer::takeSprite(const StarCell& cell, int particles) {
-    Star* star = _stars[cell.column][cell.row];
-    _stars[cell.column][cell.row] = nullptr;
-    if (!star) return;
-    if (particles > 0) starSpecialEffect(star, star->getPosition(), this, particles);
-    star->removeFromParentAndCleanup(true);
-}
-
 void StarGameLayer::runBoom(const Vec2& point) {
     Star* target = pointToStar(point);
     if (!target) {
-        starDown();
+        // A boom on no star removes nothing, but the board still settles.
+        _view.applyMoves(_run.board().starDown());
         return;
     }
-    const stars::BoomResult result = _board.runBoom(target->getColumn(), target->getRow());
-    for (const stars::StarPop& pop : result.pops) takeSprite(pop.cell, pop.particles);
-    applyMoves(result.moves);
+    const stars::BoomResult result = _run.board().runBoom(target->getColumn(), target->getRow());
+    for (const stars::StarPop& pop : result.pops) _view.take(pop.cell, pop.particles);
+    _view.applyMoves(result.moves);
 }
 
 void StarGameLayer::runStick() {
-    _board.runStick();
-    placeSprites();
+    _run.board().runStick();
+    _view.show(_run.board());
 }
 
 // --- a tap ---------------------------------------------------------------------
 
 bool StarGameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (_colourMenuOpen || _boardEnded || s_resultFlag) return false;
+    if (_colourMenuOpen || _run.isEnded() || _resultShown) return false;
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     Star* star = pointToStar(point);
     _lastTouch = point;
@@ -342,44 +239,28 @@ bool StarGameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
         runTrans(point);
         return true;
     }
-    const bool boomArmed = _boomArmed;
-    if (!boomArmed && star) {
-        initAllStarSelected();
-        const int n = findAllSame(star->getColumn(), star->getRow());
-        _groupSize = n;
-        if (n < stars::minGroupSize(stars::StarMode::Classic)) return false;
-        delSameStar();
-        if (!s_effectsOff) {
-            clickDelect(n);
-            addEffect(n);
-        }
-        const int score = stars::groupScore(n);
-        stars::grade += score;
-        setScore();
-        if (stars::grade >= getScoreByLevel(stars::level)) {
-            if (!_targetReached) {
-                if (auto* logo = engine::Sprite::create("game/win_logo.png")) {
-                    logo->setPosition(Vec2(_visible.width / 2, _visible.height / 2));
-                    addChild(logo);
-                    logo->runAction(engine::Spawn::create(engine::MoveBy::create(1, Vec2(0, 230)),
-                                                          engine::ScaleBy::create(1, 0.55f), nullptr));
-                }
-                if (!s_effectsOff) engine::AudioEngine::getInstance()->playEffect("music/grade_win.mp3");
-            }
-            _targetReached = true;
-        }
-        setMessage(stars::removalMessage(stars::StarMode::Classic, n, score));
-        if (isFinish()) {
-            endOfBoard();
-        } else {
-            _sweepCountdown = 10;
-        }
-    }
-    if (boomArmed) {
+    // An armed boom takes this tap instead of a group (with the one-colour
+    // prop armed as well, that one took it above and the boom waits).
+    if (_boomArmed) {
         runBoom(point);
         _boomArmed = false;
         endTestAfterProp();
+        return true;
     }
+    if (!star) return true;
+    const stars::RunTap tap = _run.tap(star->getColumn(), star->getRow());
+    _groupSize = tap.board.groupSize;
+    if (!tap.board.removed) return false;
+    const int n = tap.board.groupSize;
+    delSameStar(tap.board.removal);
+    if (!_effectsOff) {
+        clickDelect(n);
+        addEffect(n);
+    }
+    setScore();
+    if (tap.targetReached) showTargetReached();
+    setMessage(stars::removalMessage(stars::StarMode::Classic, n, tap.board.score));
+    if (tap.ended) endOfBoard();
     return true;
 }
 
@@ -394,43 +275,44 @@ void StarGameLayer::setMessage(const std::string& text) {
     if (_messageLabel) _messageLabel->setString(text);
 }
 
+void StarGameLayer::showTargetReached() {
+    // The logo rises and shrinks over 1 s and then stays for the board.
+    if (auto* logo = engine::addIfMade(this, engine::Sprite::create("game/win_logo.png"),
+                                       Vec2(_visible.width / 2, _visible.height / 2))) {
+        logo->runAction(
+            engine::Spawn::create(engine::MoveBy::create(1, Vec2(0, 230)), engine::ScaleBy::create(1, 0.55f), nullptr));
+    }
+    if (!_effectsOff) engine::AudioEngine::getInstance()->playEffect("music/grade_win.mp3");
+}
+
 // --- the end of a board ---------------------------------------------------------
 
 void StarGameLayer::endTestAfterProp() {
-    if (!_boardEnded && isFinish()) endOfBoard();
+    // A prop can leave a board without a pair; it ends as after a tap.
+    if (_run.endIfFinished()) endOfBoard();
 }
 
 void StarGameLayer::endOfBoard() {
-    _boardEnded = true;
-    const int m = totalStarNum();
-    _starsLeft = m;
-    if (m < 10) {
-        if (auto* bonus = engine::Sprite::create("game/bonus_time.png")) {
-            bonus->setPosition(Vec2(_visible.width / 2, _visible.height / 2));
-            bonus->setScale(0.75f);
-            bonus->setOpacity(0);
-            addChild(bonus);
+    const stars::BoardEnd& end = _run.end();
+    if (end.bonusTime) {
+        auto* bonus = engine::Sprite::create("game/bonus_time.png");
+        if (bonus) bonus->setOpacity(0);
+        if (engine::addIfMade(this, bonus, Vec2(_visible.width / 2, _visible.height / 2), 0.75f)) {
             bonus->runAction(engine::Sequence::create(
                 engine::Spawn::create(engine::FadeIn::create(1.5f), engine::ScaleTo::create(1.5f, 1.2f), nullptr),
                 engine::RemoveSelf::create(), nullptr));
         }
-        if (!s_effectsOff) engine::AudioEngine::getInstance()->playEffect("music/bonus_time.mp3");
+        if (!_effectsOff) engine::AudioEngine::getInstance()->playEffect("music/bonus_time.mp3");
         schedule([this](float dt) { updataBonusNum(dt); }, 0.5f, "updataBonusNum");
     } else {
         startSweep();
     }
-    if (m <= 10) {
-        _sweepCountdown = m;
-        const int bonus = stars::endBonus(m);
-        stars::grade += bonus;
-        setScore();
-        setMessage(stars::bonusMessage(m, bonus));
-    } else {
-        setMessage(stars::bonusMessage(m, 0));
-    }
+    setScore();
+    setMessage(stars::bonusMessage(end.starsLeft, end.bonus));
 }
 
 void StarGameLayer::updataBonusNum(float) {
+    // The third call, 1.5 s after the bonus picture came, starts the sweep.
     if (++_bonusDelay == 4) {
         startSweep();
         unschedule("updataBonusNum");
@@ -447,21 +329,19 @@ void StarGameLayer::update(float dt) {
     if (!_sweeping) return;
     _sweepTimer += dt;
     if (_sweepTimer > kSweepStep) {
-        const int a = _sweepCountdown;
-        --_sweepCountdown;
         _sweepTimer = 0;
-        popFinishStar(a);
+        popFinishStar();
     }
 }
 
-void StarGameLayer::popFinishStar(int a) {
-    const stars::SweepStep step = _board.popFinishStar(a);
+void StarGameLayer::popFinishStar() {
+    const stars::SweepStep step = _run.sweepStep();
     for (const stars::StarPop& pop : step.pops) {
-        takeSprite(pop.cell, pop.particles);
-        if (step.together) rewardMove(stars::endBonus(std::min(_starsLeft, 10)));
+        _view.take(pop.cell, pop.particles);
+        if (step.together) rewardMove(_run.sweepBonus());
     }
-    if (!step.together && !step.pops.empty() && !s_effectsOff)
-        engine::AudioEngine::getInstance()->playEffect("music/pop_star.mp3");
+    if (!step.together && !step.pops.empty() && !_effectsOff)
+        engine::AudioEngine::getInstance()->playEffect(look::kPopSound);
     if (step.finished) {
         _sweeping = false;
         scheduleOnce([this](float dt) { selectUI(dt); }, 2.0f, "nextLevel");
@@ -469,106 +349,72 @@ void StarGameLayer::popFinishStar(int a) {
 }
 
 void StarGameLayer::rewardMove(int bonus) {
-    auto* label = engine::Label::createWithCharMap(kNumberMap, 44, 58, '0');
-    if (!label) return;
-    label->setString(std::to_string(bonus));
-    label->setScale(0.5f);
-    label->setPosition(Vec2(_visible.width / 2, _visible.height / 2));
-    addChild(label);
+    auto* label = stars::numberLabel(look::kNumbers, bonus);
+    if (!engine::addIfMade(this, label, Vec2(_visible.width / 2, _visible.height / 2), 0.5f)) return;
     label->runAction(engine::Sequence::create(
         engine::MoveTo::create(1, Vec2(_visible.width / 2, _visible.height / 2 + 300)), engine::RemoveSelf::create(),
         nullptr));
 }
 
 void StarGameLayer::selectUI(float) {
-    s_resultFlag = true;
-    if (stars::grade < getScoreByLevel(stars::level)) {
-        gameOver();
-    } else {
-        stars::level += 1;
+    _resultShown = true;
+    if (_run.result() == stars::RunResult::Passed) {
+        _run.moveToNextLevel();
         nextLevel();
+    } else {
+        gameOver();
     }
 }
 
-engine::Layer* StarGameLayer::addOverlay() {
-    auto* overlay = engine::Layer::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    overlay->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
-    // Above the board and its bursts, below the prompts (z-order 10): the
-    // buy-jewels prompt of a continue without jewels must open over the panel.
-    addChild(overlay, 3);
-    return overlay;
-}
-
 void StarGameLayer::pauseMusicFor(const char* effect, float interval) {
-    if (s_effectsOff) return;
+    if (_effectsOff) return;
     auto* audio = engine::AudioEngine::getInstance();
     audio->pauseBackgroundMusic();
     audio->playEffect(effect);
-    if (!s_musicOff) schedule([this](float dt) { updataMusciTime(dt); }, interval, "updataMusciTime");
+    if (!_musicOff) schedule([this](float dt) { updataMusciTime(dt); }, interval, "updataMusciTime");
 }
 
 void StarGameLayer::updataMusciTime(float) {
-    s_musicCountdown = std::max(0, s_musicCountdown - 1);
-    if (s_musicCountdown == 0) {
+    _musicCountdown = std::max(0, _musicCountdown - 1);
+    if (_musicCountdown == 0) {
         engine::AudioEngine::getInstance()->resumeBackgroundMusic();
         unschedule("updataMusciTime");
     }
 }
 
 void StarGameLayer::nextLevel() {
-    engine::Layer* overlay = addOverlay();
-    pauseMusicFor("music/over_win.mp3", 0.5f);
-    if (auto* bg = engine::Sprite::create("game/color_bg.png")) {
-        bg->setPosition(Vec2(_visible.width / 2, _visible.height / 2));
-        bg->setScale(0.75f);
-        overlay->addChild(bg);
+    engine::Layer* overlay = stars::addResultOverlay(this);
+    pauseMusicFor(look::kWinSound, 0.5f);
+    // The panel shows the target of the level about to be played.
+    auto* bg = engine::addIfMade(overlay, engine::Sprite::create("game/color_bg.png"),
+                                 Vec2(_visible.width / 2, _visible.height / 2), 0.75f);
+    if (bg) {
         const engine::Size b = bg->getContentSize();
-        auto put = [bg](engine::Node* node, Vec2 at, float scale) {
-            if (!node) return;
-            node->setPosition(at);
-            if (scale != 1) node->setScale(scale);
-            bg->addChild(node);
-        };
-        put(engine::Sprite::create("over/next_logo.png"), Vec2(b.width / 2, b.height / 2 + 80), 1);
-        put(engine::Sprite::create("over/aim.png"), Vec2(b.width / 2 - 50, b.height / 2), 1);
-        put(numberLabel("over/aim_num.png", getScoreByLevel(stars::level)), Vec2(b.width / 2 + 70, b.height / 2),
-            0.65f);
+        engine::addIfMade(bg, engine::Sprite::create("over/next_logo.png"), Vec2(b.width / 2, b.height / 2 + 80));
+        engine::addIfMade(bg, engine::Sprite::create("over/aim.png"), Vec2(b.width / 2 - 50, b.height / 2));
+        engine::addIfMade(bg, stars::numberLabel("over/aim_num.png", _run.target()),
+                          Vec2(b.width / 2 + 70, b.height / 2), 0.65f);
     }
     scheduleOnce([this](float dt) { nextGame(dt); }, 2.5f, "nextGame");
 }
 
 void StarGameLayer::nextGame(float) {
-    settings()->setIntegerForKey("enter_level_grade", stars::grade);
+    settings()->setIntegerForKey(keys::kEnterLevelGrade, stars::grade);
     settings()->flush();
     if (engine::Scene* scene = createScene()) engine::Director::getInstance()->replaceScene(scene);
 }
 
 void StarGameLayer::gameOver() {
     xGetInsert(stars::level);
-    engine::Layer* overlay = addOverlay();
-    pauseMusicFor("music/defeat.mp3", 0.8f);
+    engine::Layer* overlay = stars::addResultOverlay(this);
+    pauseMusicFor(look::kDefeatSound, 0.8f);
     const Vec2 centre(_visible.width / 2, _visible.height / 2);
-    if (auto* bg = engine::Sprite::create("game/color_bg.png")) {
-        bg->setPosition(centre);
-        bg->setScale(0.75f);
-        overlay->addChild(bg);
-    }
-    auto* panel = engine::Sprite::create("over/c_bg.png");
+    engine::addIfMade(overlay, engine::Sprite::create("game/color_bg.png"), centre, 0.75f);
+    auto* panel = engine::addIfMade(overlay, engine::Sprite::create("over/c_bg.png"), centre, 0.75f);
     if (!panel) return;
-    panel->setPosition(centre);
-    panel->setScale(0.75f);
-    overlay->addChild(panel);
     const engine::Size c = panel->getContentSize();
-    auto put = [panel](engine::Node* node, Vec2 at) {
-        if (!node) return;
-        node->setPosition(at);
-        panel->addChild(node);
-    };
-    put(engine::Sprite::create("over/c_logo.png"), Vec2(c.width / 2, c.height - 50));
-    put(engine::Sprite::create("over/c_label.png"), Vec2(c.width / 2, c.height / 2 + 30));
+    engine::addIfMade(panel, engine::Sprite::create("over/c_logo.png"), Vec2(c.width / 2, c.height - 50));
+    engine::addIfMade(panel, engine::Sprite::create("over/c_label.png"), Vec2(c.width / 2, c.height / 2 + 30));
     auto* again = engine::ui::Button::create("over/continue.png", "over/continue_1.png");
     if (again) {
         again->setName("continue");
@@ -576,17 +422,17 @@ void StarGameLayer::gameOver() {
             if (type == engine::ui::Widget::TouchEventType::ENDED) againGame();
         });
     }
-    put(again, Vec2(c.width / 2, c.height / 2 - 80));
+    engine::addIfMade(panel, again, Vec2(c.width / 2, c.height / 2 - 80));
     auto* close = engine::ui::Button::create("over/close.png", "over/close_1.png");
     if (close) {
         close->setName("close");
         close->addClickEventListener([this](engine::Ref*) { closeGame(); });
     }
-    put(close, Vec2(c.width - 50, c.height - 50));
-    put(engine::Sprite::create("over/use_jewel.png"), Vec2(c.width / 2, c.height / 2 - 140));
+    engine::addIfMade(panel, close, Vec2(c.width - 50, c.height - 50));
+    engine::addIfMade(panel, engine::Sprite::create("over/use_jewel.png"), Vec2(c.width / 2, c.height / 2 - 140));
     auto* price = engine::Label::createWithCharMap("over/jewel_0_9.png", 20, 26, '0');
     if (price) price->setString("2");
-    put(price, Vec2(c.width / 2 + 28, c.height / 2 - 140));
+    engine::addIfMade(panel, price, Vec2(c.width / 2 + 28, c.height / 2 - 140));
 }
 
 void StarGameLayer::againGame() {
@@ -595,14 +441,14 @@ void StarGameLayer::againGame() {
         if (auto* prompt = StarBuyJewelLayer::create()) addChild(prompt, 10);
         return;
     }
-    stars::grade = settings()->getIntegerForKey("enter_level_grade");
+    stars::grade = settings()->getIntegerForKey(keys::kEnterLevelGrade);
     if (engine::Scene* scene = createScene()) engine::Director::getInstance()->replaceScene(scene);
 }
 
 void StarGameLayer::closeGame() {
     stars::grade = 0;
     stars::level = 1;
-    settings()->setBoolForKey("isArchive", false);
+    settings()->setBoolForKey(keys::kIsArchive, false);
     settings()->flush();
     if (engine::Scene* scene = HallScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
 }
@@ -611,11 +457,12 @@ void StarGameLayer::closeGame() {
 
 void StarGameLayer::retentionData() {
     auto* store = settings();
-    store->setIntegerForKey("level", stars::level);
-    store->setIntegerForKey("grade", stars::grade);
+    store->setIntegerForKey(keys::kLevel, stars::level);
+    store->setIntegerForKey(keys::kGrade, stars::grade);
     for (int c = 0; c < stars::kColumns; ++c)
-        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::boardSaveKey(c, r), _board.colourAt(c, r));
-    store->setBoolForKey("isArchive", true);
+        for (int r = 0; r < stars::kRows; ++r)
+            store->setIntegerForKey(keys::boardSaveKey(c, r), _run.board().colourAt(c, r));
+    store->setBoolForKey(keys::kIsArchive, true);
     store->flush();
 }
 
@@ -626,23 +473,25 @@ void StarGameLayer::openPause() {
 }
 
 void StarGameLayer::backClick() {
-    if (_boardEnded || s_resultFlag) return;
+    if (_run.isEnded() || _resultShown) return;
     openPause();
 }
 
 void StarGameLayer::storeBut() {
-    s_storeFlag = true;
+    _storeOpen = true;
     if (auto* store = Store::create()) addChild(store, 10, kStoreTag);
 }
 
 void StarGameLayer::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
     if (code != engine::EventKeyboard::KeyCode::KEY_BACK) return;
-    if (s_storeFlag) {
+    if (_storeOpen) {
         removeChildByTag(kStoreTag);
-        s_storeFlag = false;
+        _storeOpen = false;
         return;
     }
-    if (s_resultFlag || _boardEnded) return;
+    if (_resultShown || _run.isEnded()) return;
+    // The pause panel does not report its own continue: pause-open then stays
+    // set, and this key only clears it.
     if (_pauseOpen) {
         removeChildByTag(kPauseTag);
         _pauseOpen = false;
@@ -650,6 +499,3 @@ void StarGameLayer::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::E
         openPause();
     }
 }
-
-bool StarGameLayer::isResultShown() { return s_resultFlag; }
-bool StarGameLayer::isStoreOpen() { return s_storeFlag; }

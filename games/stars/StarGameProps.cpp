@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/scene/AddIfMade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -17,6 +18,8 @@
 #include "games/stars/Star.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
+#include "games/stars/StarKeys.h"
+#include "games/stars/StarLook.h"
 #include "games/stars/StarPrompts.h"
 #include "net/PokerInputPackage.h"
 
@@ -33,27 +36,24 @@ struct PropInfo {
 
 // By prop kind 1 … 3.
 const std::array<PropInfo, 3> kProps = {{
-    {"boom_property", "game/props_boom.png", "game/props_boom1.png", 380},
-    {"one_exch_property", "game/props_stick.png", "game/props_stick1.png", 300},
-    {"all_exch_property", "game/props_trans.png", "game/props_trans1.png", 220},
+    {stars::keys::kBoomProperty, "game/props_boom.png", "game/props_boom1.png", 380},
+    {stars::keys::kOneExchProperty, "game/props_stick.png", "game/props_stick1.png", 300},
+    {stars::keys::kAllExchProperty, "game/props_trans.png", "game/props_trans1.png", 220},
 }};
-
-// The counts in use, read when a board is built.
-std::array<int, 3> s_counts = {0, 0, 0};
 
 constexpr std::uint16_t kNewCountKey = 0xFD49;
 constexpr std::uint16_t kItemIdKey = 0xFDB2;
 
 }  // namespace
 
-int StarGameLayer::propCount(int prop) { return prop >= 1 && prop <= 3 ? s_counts[prop - 1] : 0; }
+int StarGameLayer::propCount(int prop) const { return prop >= 1 && prop <= 3 ? _propCounts[prop - 1] : 0; }
 
 void StarGameLayer::buildProps() {
     const float W = _visible.width, H = _visible.height;
     auto* store = engine::SettingsStore::getInstance();
     for (int prop = 1; prop <= 3; ++prop) {
         const PropInfo& info = kProps[prop - 1];
-        s_counts[prop - 1] = store->getIntegerForKey(info.key);
+        _propCounts[prop - 1] = store->getIntegerForKey(info.key);
         auto* image = engine::MenuItemImage::create(info.normal, info.pressed);
         if (!image) continue;
         auto* toggle = engine::MenuItemToggle::createWithCallback(
@@ -66,29 +66,22 @@ void StarGameLayer::buildProps() {
         toggle->setPosition(Vec2(W - 60, H / 2 + info.rise));
         toggle->setScale(0.75f);
         toggle->setName(std::string("prop") + std::to_string(prop));
-        auto* menu = engine::Menu::create(toggle, nullptr);
-        menu->setPosition(Vec2(0, 0));
-        addChild(menu);
+        // Each toggle in a menu of its own at the origin, so its position is
+        // its place on the layer.
+        engine::addIfMade(this, engine::Menu::create(toggle, nullptr), Vec2(0, 0));
     }
-    for (float rise : {250.0f, 330.0f, 410.0f}) {
-        if (auto* dot = engine::Sprite::create("game/red_dot.png")) {
-            dot->setPosition(Vec2(W - 30, H / 2 + rise));
-            dot->setScale(0.75f);
-            addChild(dot);
-        }
-    }
+    for (float rise : {250.0f, 330.0f, 410.0f})
+        engine::addIfMade(this, engine::Sprite::create("game/red_dot.png"), Vec2(W - 30, H / 2 + rise), 0.75f);
     const float countRise[3] = {412, 332, 252};
     for (int prop = 1; prop <= 3; ++prop) {
-        auto* label = engine::Label::createWithSystemFont(std::to_string(s_counts[prop - 1]), "", 20);
-        if (!label) continue;
-        label->setTextColor(engine::Color4B(255, 255, 255, 255));
-        label->setPosition(Vec2(W - 30, H / 2 + countRise[prop - 1]));
-        addChild(label, 0, kBoomCountTag + prop - 1);
+        auto* label = engine::Label::createWithSystemFont(std::to_string(_propCounts[prop - 1]), "", 20);
+        if (label) label->setTextColor(engine::Color4B(255, 255, 255, 255));
+        engine::addIfMade(this, label, Vec2(W - 30, H / 2 + countRise[prop - 1]), 1, 0, kBoomCountTag + prop - 1);
     }
 }
 
 void StarGameLayer::setPropCount(int prop, int count, bool flush) {
-    s_counts[prop - 1] = count;
+    _propCounts[prop - 1] = count;
     if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kBoomCountTag + prop - 1)))
         label->setString(std::to_string(count));
     auto* store = engine::SettingsStore::getInstance();
@@ -102,7 +95,7 @@ void StarGameLayer::openPropPrompt(int prop) {
 }
 
 void StarGameLayer::props_boom() {
-    if (_boardEnded) return;
+    if (_run.isEnded()) return;
     if (propCount(kBoom) < 1) {
         openPropPrompt(kBoom);
         return;
@@ -112,7 +105,7 @@ void StarGameLayer::props_boom() {
 }
 
 void StarGameLayer::props_trans() {
-    if (_boardEnded) return;
+    if (_run.isEnded()) return;
     if (propCount(kOneColour) < 1) {
         openPropPrompt(kOneColour);
         return;
@@ -122,7 +115,7 @@ void StarGameLayer::props_trans() {
 }
 
 void StarGameLayer::props_stick() {
-    if (_boardEnded) return;
+    if (_run.isEnded()) return;
     if (propCount(kAllColour) < 1) {
         openPropPrompt(kAllColour);
         return;
@@ -136,30 +129,24 @@ void StarGameLayer::runTrans(const Vec2& point) {
     _oneColourArmed = false;
     Star* star = pointToStar(point);
     if (!star) return;
-    auto* menu = engine::Sprite::create("game/menu_Text1.png");
+    auto* menu = engine::addIfMade(this, engine::Sprite::create("game/menu_Text1.png"),
+                                   stars::colourMenuPosition(star->getPosition()), 1, 0, kColourMenuTag);
     if (!menu) return;
-    menu->setPosition(stars::colourMenuPosition(star->getPosition()));
-    addChild(menu, 0, kColourMenuTag);
     const float mid = menu->getContentSize().height / 2;
     for (int colour = 0; colour < stars::kColourCount; ++colour) {
         auto* button = engine::ui::Button::create(stars::starPicture(colour), stars::starPicture(colour));
         if (!button) continue;
-        button->setPosition(Vec2(54.0f * (colour + 1), mid));
-        button->setScale(0.75f);
-        button->setTag(colour + 1);
         button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) colorButton(sender);
         });
-        menu->addChild(button);
+        engine::addIfMade(menu, button, Vec2(stars::kStarSide * (colour + 1), mid), 0.75f, 0, colour + 1);
     }
     if (auto* back = engine::ui::Button::create("game/back_click.png", "game/back_click1.png")) {
-        back->setPosition(Vec2(324, mid));
-        back->setScale(0.75f);
         back->setName("back");
         back->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) backClickCallBack(sender);
         });
-        menu->addChild(back);
+        engine::addIfMade(menu, back, Vec2(324, mid), 0.75f);
     }
     _colourMenuOpen = true;
 }
@@ -168,9 +155,10 @@ void StarGameLayer::colorButton(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
     const int colour = button->getTag() - 1;
+    // The star under the tap that opened the menu.
     if (Star* star = pointToStar(_lastTouch)) {
         star->setStarColor(colour);
-        _board.setStar(star->getColumn(), star->getRow(), colour);
+        _run.board().setStar(star->getColumn(), star->getRow(), colour);
     }
     removeChildByTag(kColourMenuTag);
     _colourMenuOpen = false;

@@ -13,10 +13,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "games/stars/StarKeys.h"
 #include "games/stars/StarLevelData.h"
 #include "games/stars/StarLevelGame.h"
 #include "games/stars/StarPrompts.h"
-#include "hall/GameRegistry.h"
 #include "hall/LevelMap.h"
 
 using engine::Vec2;
@@ -49,7 +49,7 @@ bool StarLevel::init() {
     auto* director = engine::Director::getInstance();
     _visibleSize = director->getVisibleSize();
     auto* store = engine::SettingsStore::getInstance();
-    _currentLevel = store->getIntegerForKey("max_level", 1);
+    _currentLevel = store->getIntegerForKey(stars::keys::kMaxLevel, 1);
 
     LevelMapConfig config = mapConfig(_currentLevel);
     const int maxLevel = _currentLevel;
@@ -86,7 +86,7 @@ void StarLevel::initgrade() {
     for (int level = 1; level < current; ++level) {
         engine::ui::Button* button = _map->getLevelButton(level);
         if (!button) continue;
-        const std::string text = std::to_string(store->getIntegerForKey("level_" + std::to_string(level) + "_grade"));
+        const std::string text = std::to_string(store->getIntegerForKey(stars::keys::levelGradeKey(level)));
         auto* score = engine::LabelAtlas::create(text, "level/00-9.png", 27, 36, '0');
         if (!score) continue;
         const engine::Size size = button->getContentSize();
@@ -109,20 +109,15 @@ void StarLevel::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event
 
 void StarLevel::enterGame(int level) {
     auto* store = engine::SettingsStore::getInstance();
-    store->setIntegerForKey("star_at_present_level", level);
+    store->setIntegerForKey(stars::keys::kStarAtPresentLevel, level);
     store->flush();
     if (engine::Scene* game = StarLevelGame::createScene()) engine::Director::getInstance()->replaceScene(game);
 }
 
 void StarLevel::openLockedTip() {
     auto* store = engine::SettingsStore::getInstance();
-    store->setIntegerForKey("wenxin_tips", 1);
+    store->setIntegerForKey(stars::keys::kWenxinTips, 1);
     store->flush();
     _backKey.dialogOpened();
     if (auto* tip = StarPassLevelLayer::create()) addChild(tip, kTipZ, kTipTag);
-}
-
-void registerStarLevelScreens() {
-    hall::GameRegistry::getInstance()->registerScene("StarLevel::createScene",
-                                                     std::function<engine::Scene*()>([] { return StarLevel::createScene(); }));
 }

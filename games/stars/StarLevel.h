@@ -54,6 +54,3 @@ private:
     int _currentLevel = 1;  // "max_level" as stored
     LevelMapBackKey _backKey{{kTipTag}};
 };
-
-// Registers the map with the hall as "StarLevel::createScene".
-void registerStarLevelScreens();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/HostBridge.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/CompositeActions.h"
@@ -17,37 +16,32 @@
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
-#include "engine/render/TextureCache.h"
+#include "engine/scene/AddIfMade.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/LabelAtlas.h"
-#include "engine/scene/ParticleExamples.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "games/stars/Star.h"
+#include "games/stars/StarFeedback.h"
+#include "games/stars/StarKeys.h"
 #include "games/stars/StarLevel.h"
 #include "games/stars/StarLevelData.h"
-#include "games/stars/Star.h"
-#include "games/stars/StarGame.h"
+#include "games/stars/StarLook.h"
 #include "games/stars/StarPauseGame.h"
 #include "hall/Store.h"
 #include "net/UserData.h"
+#include "shell/HostBridge.h"
 
 using engine::Vec2;
 using stars::grade;
+namespace keys = stars::keys;
+namespace look = stars::look;
 
 namespace {
 
-constexpr const char* kNumbers = "game/0-9num.png";
-
 engine::SettingsStore* settings() { return engine::SettingsStore::getInstance(); }
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
-
-engine::Label* numberLabel(int value, const char* picture, int width, int height) {
-    auto* label = engine::LabelAtlas::create(std::to_string(value), picture, width, height, '0');
-    if (label) label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    return label;
-}
 
 void replaceWith(engine::Scene* scene) {
     if (scene) engine::Director::getInstance()->replaceScene(scene);
@@ -67,35 +61,24 @@ StarLevelGame* StarLevelGame::create() { return engine::createWithInit<StarLevel
 bool StarLevelGame::init() {
     if (!Layer::init()) return false;
     _visibleSize = engine::Director::getInstance()->getVisibleSize();
-    settings()->setIntegerForKey("which_picture", 2);
+    settings()->setIntegerForKey(keys::kWhichPicture, 2);
     settings()->flush();
-    addPicture(this, "game/star1_bg.jpg", Vec2(_visibleSize.width / 2, _visibleSize.height / 2));
+    addPicture(this, look::kBackground, Vec2(_visibleSize.width / 2, _visibleSize.height / 2));
 
-    _musicOff = settings()->getIntegerForKey("yy_isSelect") != 0;
-    _effectsOff = settings()->getIntegerForKey("yx_isSelect") != 0;
-    if (!_effectsOff) audio()->playEffect("music/ready_go.mp3");
+    _musicOff = settings()->getIntegerForKey(keys::kYyIsSelect) != 0;
+    _effectsOff = settings()->getIntegerForKey(keys::kYxIsSelect) != 0;
+    if (!_effectsOff) audio()->playEffect(look::kReadyGoSound);
 
     _musicCountdown = 5;
     _tickCounter = 0;
-    _currentLevel = settings()->getIntegerForKey("star_at_present_level");
+    _currentLevel = settings()->getIntegerForKey(keys::kStarAtPresentLevel);
     grade = 0;
-    if (!stars::createByTag(_board, _currentLevel)) {
-        engine::log("StarLevelGame: no board for level %d", _currentLevel);
-    }
-    for (int c = 0; c < stars::kColumns; ++c) {
-        for (int r = 0; r < stars::kRows; ++r) {
-            if (!_board.hasStar(c, r)) continue;
-            Star* star = Star::create(_board.colourAt(c, r), c, r);
-            if (!star) return false;
-            addChild(star);
-            _stars[c][r] = star;
-        }
-    }
+    if (!_run.deal()) engine::log("StarLevelGame: no board for level %d", _currentLevel);
+    if (!_view.show(_run.board())) return false;
 
     initLayout();
     _pauseOpen = false;
     _storeOpen = false;
-    _boardOver = false;
     _result = Result::None;
 
     auto* touch = engine::EventListenerTouchOneByOne::create();
@@ -104,31 +87,24 @@ bool StarLevelGame::init() {
     touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
     return true;
 }
 
 engine::Sprite* StarLevelGame::addPicture(engine::Node* parent, const char* file, const Vec2& at, float scale) {
-    auto* sprite = engine::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    sprite->setScale(scale);
-    parent->addChild(sprite);
-    return sprite;
+    return engine::addIfMade(parent, engine::Sprite::create(file), at, scale);
 }
 
 void StarLevelGame::addButton(engine::Node* parent, const char* normal, const char* pressed, const Vec2& at,
                               void (StarLevelGame::*action)(), float scale) {
     auto* button = engine::ui::Button::create(normal, pressed);
     if (!button) return;
-    button->setPosition(at);
-    button->setScale(scale);
     button->addTouchEventListener([this, action](engine::Ref*, engine::ui::Widget::TouchEventType type) {
         if (type == engine::ui::Widget::TouchEventType::ENDED) (this->*action)();
     });
-    parent->addChild(button);
+    engine::addIfMade(parent, button, at, scale);
 }
 
 void StarLevelGame::initLayout() {
@@ -137,38 +113,20 @@ void StarLevelGame::initLayout() {
     addButton(this, "game/moreclick.png", "game/moreclick1.png", Vec2(W / 4 - 80, H / 2 + 220),
               &StarLevelGame::backClick);
     addPicture(this, "game/level.png", Vec2(W / 4 - 60, H - 100));
-    if (auto* number = numberLabel(_currentLevel, kNumbers, 44, 58)) {
-        number->setPosition(W / 4 - 60, H - 100);
-        number->setScale(0.55f);
-        addChild(number, 0, kLevelNumberTag);
-    }
+    engine::addIfMade(this, stars::numberLabel(look::kNumbers, _currentLevel), Vec2(W / 4 - 60, H - 100), 0.55f, 0,
+                      kLevelNumberTag);
     addPicture(this, "game/level_aim.png", Vec2(W / 2, H - 60));
-    if (auto* score = numberLabel(grade, kNumbers, 44, 58)) {
-        score->setPosition(W / 2, H / 2 + 300);
-        score->setScale(0.75f);
-        addChild(score, 0, kScoreTag);
-    }
-    if (auto* message = engine::Label::createWithSystemFont("", "", 25)) {
-        message->setColor(engine::Color3B(231, 132, 4));
-        message->setPosition(W / 2, H / 2 + 350);
-        addChild(message, 0, kMessageTag);
-    }
+    engine::addIfMade(this, stars::numberLabel(look::kNumbers, grade), Vec2(W / 2, H / 2 + 300), 0.75f, 0, kScoreTag);
+    auto* message = engine::Label::createWithSystemFont("", "", 25);
+    if (message) message->setColor(engine::Color3B(231, 132, 4));
+    engine::addIfMade(this, message, Vec2(W / 2, H / 2 + 350), 1, 0, kMessageTag);
     addPicture(this, "game/jewel_bg.png", Vec2(W / 4 - 50, H / 2 + 300));
     addPicture(this, "level/zuanshi.png", Vec2(W / 4 - 105, H / 2 + 300));
-    if (auto* store = engine::ui::Button::create("level/enter_store1.png", "level/enter_store2.png")) {
-        store->setPosition(Vec2(W / 4, H / 2 + 300));
-        store->setScale(0.55f);
-        store->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (type == engine::ui::Widget::TouchEventType::ENDED) storeBut();
-        });
-        addChild(store);
-    }
-    if (auto* jewels =
-            engine::Label::createWithSystemFont(std::to_string(UserData::getInstance()->gold), "", 25)) {
-        jewels->setColor(engine::Color3B(0, 79, 168));
-        jewels->setPosition(W / 4 - 50, H / 2 + 300);
-        addChild(jewels, 0, kJewelCountTag);
-    }
+    addButton(this, "level/enter_store1.png", "level/enter_store2.png", Vec2(W / 4, H / 2 + 300),
+              &StarLevelGame::storeBut, 0.55f);
+    auto* jewels = engine::Label::createWithSystemFont(std::to_string(UserData::getInstance()->gold), "", 25);
+    if (jewels) jewels->setColor(engine::Color3B(0, 79, 168));
+    engine::addIfMade(this, jewels, Vec2(W / 4 - 50, H / 2 + 300), 1, 0, kJewelCountTag);
 }
 
 void StarLevelGame::onEnter() {
@@ -190,140 +148,41 @@ void StarLevelGame::onExit() {
     Layer::onExit();
 }
 
-engine::Sprite* StarLevelGame::starAt(int column, int row) const {
-    return stars::StarBoard::inBoard(column, row) ? _stars[column][row] : nullptr;
-}
-
-engine::Sprite* StarLevelGame::pointToStar(const Vec2& point) const {
-    for (int c = 0; c < stars::kColumns; ++c) {
-        for (int r = 0; r < stars::kRows; ++r) {
-            engine::Sprite* star = _stars[c][r];
-            if (!star) continue;
-            const Vec2 at = star->getPosition();
-            if (engine::Rect(at.x, at.y, 54, 54).containsPoint(point)) return star;
-        }
-    }
-    return nullptr;
-}
+Star* StarLevelGame::pointToStar(const Vec2& point) const { return _view.pointToStar(point); }
 
 bool StarLevelGame::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // A finished board takes no more taps (its result panel is on the way).
-    if (_boardOver) return true;
+    if (_run.isEnded()) return true;
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     _lastTouch = point;
-    engine::Sprite* hit = pointToStar(point);
+    Star* hit = pointToStar(point);
     if (!hit) return true;
-    int column = -1;
-    int row = -1;
-    for (int c = 0; c < stars::kColumns && column < 0; ++c) {
-        for (int r = 0; r < stars::kRows; ++r) {
-            if (_stars[c][r] == hit) {
-                column = c;
-                row = r;
-                break;
-            }
-        }
-    }
-    const stars::TapResult tap = _board.tap(column, row, stars::StarMode::Level);
-    _groupSize = tap.groupSize;
-    if (!tap.removed) return false;
+    const stars::RunTap tap = _run.tap(hit->getColumn(), hit->getRow());
+    _groupSize = tap.board.groupSize;
+    if (!tap.board.removed) return false;
 
-    delSameStar(tap.removal);
-    grade += tap.score;
+    delSameStar(tap.board.removal);
     if (auto* score = dynamic_cast<engine::Label*>(getChildByTag(kScoreTag))) score->setString(std::to_string(grade));
     if (!_effectsOff) {
-        clickDelect(tap.groupSize);
-        addEffect(tap.groupSize);
+        clickDelect(tap.board.groupSize);
+        addEffect(tap.board.groupSize);
     }
     if (auto* message = dynamic_cast<engine::Label*>(getChildByTag(kMessageTag))) {
-        message->setString(stars::removalMessage(stars::StarMode::Level, tap.groupSize, tap.score));
+        message->setString(stars::removalMessage(stars::StarMode::Level, tap.board.groupSize, tap.board.score));
     }
-    if (_board.isFinish(stars::StarMode::Level)) selectUI();
+    // No bonus and no sweep here: the result follows at once, over the stars left.
+    if (tap.ended) selectUI();
     return true;
 }
 
 void StarLevelGame::onTouchMoved(engine::Touch*, engine::Event*) {}
 void StarLevelGame::onTouchEnded(engine::Touch*, engine::Event*) {}
 
-void StarLevelGame::delSameStar(const stars::Removal& removal) {
-    const float W = _visibleSize.width;
-    const float H = _visibleSize.height;
-    const int n = static_cast<int>(removal.stars.size());
-    for (const stars::RemovedStar& removed : removal.stars) {
-        engine::Sprite* star = _stars[removed.cell.column][removed.cell.row];
-        if (!star) continue;
-        const Vec2 at = star->getPosition();
-        if (auto* flash = addPicture(this, "game/land_logo.png", at + Vec2(27, 27))) {
-            flash->runAction(engine::Sequence::create(engine::DelayTime::create(0.02f), engine::RemoveSelf::create(),
-                                                      nullptr));
-        }
-        if (auto* value = numberLabel(removed.value, "game/1-9.png", 22, 30)) {
-            value->setPosition(at + Vec2(27, 27));
-            value->setScale(0.75f);
-            addChild(value);
-            value->runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.01f),
-                engine::EaseOut::create(engine::MoveTo::create(1, Vec2(W / 2, H / 2 + 300)), 0.5f),
-                engine::RemoveSelf::create(), nullptr));
-        }
-        starSpecialEffect(removed.colour, at, this, 3 * n);
-        star->removeFromParentAndCleanup(true);
-        _stars[removed.cell.column][removed.cell.row] = nullptr;
-    }
-    // The fall and the column closing, move by move as the board made them.
-    for (const stars::StarMove& move : removal.moves) {
-        engine::Sprite* star = _stars[move.from.column][move.from.row];
-        _stars[move.from.column][move.from.row] = nullptr;
-        _stars[move.to.column][move.to.row] = star;
-        if (!star) continue;
-        star->stopAllActions();
-        star->runAction(engine::MoveTo::create(0.1f, stars::positionOfItem(move.to.column, move.to.row)));
-    }
-}
+void StarLevelGame::delSameStar(const stars::Removal& removal) { _view.showRemoval(removal, _visibleSize); }
 
-void StarLevelGame::starSpecialEffect(int colour, const Vec2& position, engine::Node* parent, int count) {
-    auto* burst = engine::ParticleExplosion::createWithTotalParticles(count);
-    if (!burst) return;
-    burst->setTexture(engine::TextureCache::getInstance()->addImage("game/star.png"));
-    const engine::Color4F tint = stars::getColor4F(colour);
-    burst->setStartColor(tint);
-    burst->setEndColor(tint);
-    burst->setStartColorVar(engine::Color4F(0, 0, 0, 1));
-    burst->setEndColorVar(engine::Color4F(0, 0, 0, 1));
-    burst->setLife(1.5f);
-    burst->setStartSize(20);
-    burst->setGravity(Vec2(0, -300));
-    burst->setSpeed(200);
-    burst->setSpeedVar(10);
-    burst->setPosition(position);
-    parent->addChild(burst, 2);
-}
+void StarLevelGame::clickDelect(int n) { stars::clickDelect(this, n, &_tickCounter); }
 
-void StarLevelGame::clickDelect(int n) {
-    _groupSize = n;
-    audio()->playEffect("music/pop_star.mp3");
-    _tickCounter = 0;
-    schedule([this](float dt) { playEffectMusic(dt); }, 0.1f, "playEffectMusic");
-}
-
-void StarLevelGame::playEffectMusic(float) {
-    ++_tickCounter;
-    const std::vector<int> ticks = stars::popSoundTicks(_groupSize);
-    if (std::find(ticks.begin(), ticks.end(), _tickCounter) != ticks.end()) audio()->playEffect("music/pop_star.mp3");
-}
-
-void StarLevelGame::addEffect(int n) {
-    const int kind = stars::praiseKind(n);
-    if (kind == 0) return;
-    audio()->playEffect(kind == 1 ? "music/great.mp3" : "music/unbelievable.mp3");
-    const std::string picture = "tips/tips_" + std::to_string(kind) + ".png";
-    auto* praise = engine::Sprite::create(picture);
-    if (!praise) return;
-    praise->setPosition(_visibleSize.width / 2, _visibleSize.height / 2);
-    praise->setScale(0.6f);
-    addChild(praise, 2);
-    praise->runAction(engine::Sequence::create(engine::FadeIn::create(0.5f), engine::RemoveSelf::create(), nullptr));
-}
+void StarLevelGame::addEffect(int n) { stars::addEffect(this, n, _visibleSize); }
 
 void StarLevelGame::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
     if (code != engine::EventKeyboard::KeyCode::KEY_BACK) return;
@@ -332,7 +191,7 @@ void StarLevelGame::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::E
         _storeOpen = false;
         return;
     }
-    if (_boardOver) return;
+    if (_run.isEnded()) return;
     if (_pauseOpen) {
         if (engine::Node* pause = getChildByTag(kPauseTag)) pause->removeFromParentAndCleanup(true);
         _pauseOpen = false;
@@ -342,13 +201,13 @@ void StarLevelGame::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::E
 }
 
 void StarLevelGame::backClick() {
-    if (_boardOver) return;
+    if (_run.isEnded()) return;
     openPause();
 }
 
 void StarLevelGame::openPause() {
     // The level mode keeps only the level to come back to: no board save.
-    settings()->setIntegerForKey("star_at_present_level", _currentLevel);
+    settings()->setIntegerForKey(keys::kStarAtPresentLevel, _currentLevel);
     if (auto* pause = StarPauseGame::create()) addChild(pause, 5, kPauseTag);
     _pauseOpen = true;
 }
@@ -359,34 +218,27 @@ void StarLevelGame::storeBut() {
 }
 
 void StarLevelGame::selectUI() {
-    _boardOver = true;
-    if (_board.totalStarNum() > 0) {
-        _result = Result::Lost;
-        gameOver();
-        return;
-    }
-    if (_currentLevel >= stars::kStarLevelCount) {
-        _result = Result::Completed;
-        openGame();
-        return;
+    switch (_run.result()) {
+        case stars::RunResult::Failed:
+            _result = Result::Lost;
+            gameOver();
+            return;
+        case stars::RunResult::Completed:
+            // Nothing is stored after the last level.
+            _result = Result::Completed;
+            openGame();
+            return;
+        case stars::RunResult::Passed:
+            break;
     }
     _result = Result::Won;
     const int won = _currentLevel;
-    settings()->setIntegerForKey("level_" + std::to_string(won) + "_grade", grade);
-    settings()->setIntegerForKey("star_at_present_level", won + 1);
-    settings()->setIntegerForKey("max_level", std::max(settings()->getIntegerForKey("max_level", 0), won + 1));
+    settings()->setIntegerForKey(keys::levelGradeKey(won), grade);
+    settings()->setIntegerForKey(keys::kStarAtPresentLevel, won + 1);
+    // The falling-block game raises "max_level" too: never lower it.
+    settings()->setIntegerForKey(keys::kMaxLevel, std::max(settings()->getIntegerForKey(keys::kMaxLevel, 0), won + 1));
     settings()->flush();
     nextLevel();
-}
-
-engine::Node* StarLevelGame::addOverlay() {
-    auto* overlay = engine::Layer::create();
-    auto* blocker = engine::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    overlay->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, overlay);
-    addChild(overlay, 3, kOverlayTag);
-    return overlay;
 }
 
 void StarLevelGame::startResultMusic(const char* effect, float interval) {
@@ -405,18 +257,14 @@ void StarLevelGame::updataMusciTime(float) {
 }
 
 void StarLevelGame::addScore(engine::Node* parent, const Vec2& at) {
-    if (auto* score = numberLabel(grade, kNumbers, 44, 58)) {
-        score->setPosition(at);
-        score->setScale(0.55f);
-        parent->addChild(score);
-    }
+    engine::addIfMade(parent, stars::numberLabel(look::kNumbers, grade), at, 0.55f);
 }
 
 void StarLevelGame::nextLevel() {
     const float W = _visibleSize.width;
     const float H = _visibleSize.height;
-    engine::Node* overlay = addOverlay();
-    startResultMusic("music/over_win.mp3", 0.5f);
+    engine::Node* overlay = stars::addResultOverlay(this, kOverlayTag);
+    startResultMusic(look::kWinSound, 0.5f);
     addPicture(overlay, "game/color_bg.png", Vec2(W / 2, H / 2));
     if (auto* light = addPicture(overlay, "game/level_light.png", Vec2(W / 2, H / 2 + 200))) {
         light->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5f, 30)));
@@ -430,29 +278,28 @@ void StarLevelGame::nextLevel() {
     const float y = size.height / 2 - 150;
     addButton(panel, "over/next.png", "over/next_1.png", Vec2(size.width / 2 + 130, y), &StarLevelGame::nextGame, 1);
     if (auto* back = engine::ui::Button::create("over/back.png", "over/back_1.png")) {
-        back->setPosition(Vec2(size.width / 2 - 130, y));
         back->addClickEventListener([this](engine::Ref*) { backToMap(); });
-        panel->addChild(back);
+        engine::addIfMade(panel, back, Vec2(size.width / 2 - 130, y));
     }
     if (auto* again = engine::ui::Button::create("over/again.png", "over/again_1.png")) {
-        again->setPosition(Vec2(size.width / 2, y));
         const int won = _currentLevel;
         again->addClickEventListener([won](engine::Ref*) {
+            // The win stored the next level; again goes back to this one.
             grade = 0;
-            settings()->setIntegerForKey("star_at_present_level", won);
+            settings()->setIntegerForKey(keys::kStarAtPresentLevel, won);
             settings()->flush();
             replaceWith(StarLevelGame::createScene());
         });
-        panel->addChild(again);
+        engine::addIfMade(panel, again, Vec2(size.width / 2, y));
     }
 }
 
 void StarLevelGame::gameOver() {
     const float W = _visibleSize.width;
     const float H = _visibleSize.height;
-    xGetInsert(settings()->getIntegerForKey("star_at_present_level"));
-    engine::Node* overlay = addOverlay();
-    startResultMusic("music/defeat.mp3", 0.8f);
+    xGetInsert(settings()->getIntegerForKey(keys::kStarAtPresentLevel));
+    engine::Node* overlay = stars::addResultOverlay(this, kOverlayTag);
+    startResultMusic(look::kDefeatSound, 0.8f);
     addPicture(overlay, "game/color_bg.png", Vec2(W / 2, H / 2));
     addPicture(overlay, "game/level_unlight.png", Vec2(W / 2, H / 2 + 200));
     addPicture(overlay, "game/cry.png", Vec2(W / 2, H / 2 + 200));
@@ -477,11 +324,9 @@ void StarLevelGame::createTear(float) {
         float turn;
     } tears[] = {{"game/tear.png", -60, -15}, {"game/tear1.png", 60, 15}};
     for (const auto& t : tears) {
-        auto* tear = engine::Sprite::create(t.picture);
+        auto* tear =
+            engine::addIfMade(this, engine::Sprite::create(t.picture), Vec2(W / 2 + t.dx, H / 2 + 230), 0.75f, 5);
         if (!tear) continue;
-        tear->setPosition(W / 2 + t.dx, H / 2 + 230);
-        tear->setScale(0.75f);
-        addChild(tear, 5);
         const float drift = t.dx < 0 ? -20.0f : 20.0f;
         tear->runAction(engine::Sequence::create(
             engine::Spawn::create(engine::ScaleTo::create(1.5f, 1.2f), engine::MoveBy::create(2.5f, Vec2(drift, -100)),
@@ -493,8 +338,8 @@ void StarLevelGame::createTear(float) {
 void StarLevelGame::openGame() {
     const float W = _visibleSize.width;
     const float H = _visibleSize.height;
-    engine::Node* overlay = addOverlay();
-    startResultMusic("music/over_win.mp3", 0.5f);
+    engine::Node* overlay = stars::addResultOverlay(this, kOverlayTag);
+    startResultMusic(look::kWinSound, 0.5f);
     if (auto* light = addPicture(overlay, "game/level_light.png", Vec2(W / 2, H / 2 + 250))) {
         light->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5f, 30)));
     }

@@ -6,19 +6,21 @@
 // on and raises "max_level"; then the win, game-over or (after level 75) the
 // completion panel shows. No props, no end bonus, no sweep.
 //
-// The rules live in stars::StarBoard; this layer owns the star nodes, keeps
-// them in step with the board and shows the feedback. From the moment the
-// board is finished, taps, the back button and the back key do nothing but
-// close the jewel store.
+// The rules live in stars::StarRun, as on the classic screen; this layer
+// forwards taps to it, draws the board through its stars::StarBoardView and
+// shows the result. From the moment the board is finished, taps, the back
+// button and the back key do nothing but close the jewel store.
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "games/stars/StarBoard.h"
+#include "games/stars/StarBoardView.h"
+#include "games/stars/StarGame.h"
+#include "games/stars/StarRun.h"
 
 namespace engine {
-class Label;
 class Scene;
 class Sprite;
 }  // namespace engine
+class Star;
 
 class StarLevelGame : public engine::Layer {
 public:
@@ -45,11 +47,10 @@ public:
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
 
     // Board operations on the star nodes.
-    engine::Sprite* pointToStar(const engine::Vec2& point) const;
+    Star* pointToStar(const engine::Vec2& point) const;
     void delSameStar(const stars::Removal& removal);
     void clickDelect(int n);
     void addEffect(int n);
-    void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count);
 
     // The back button: opens the pause panel.
     void backClick();
@@ -63,20 +64,19 @@ public:
     void openGame();
 
     int getCurrentLevel() const { return _currentLevel; }
-    const stars::StarBoard& getBoard() const { return _board; }
-    engine::Sprite* starAt(int column, int row) const;
+    const stars::StarBoard& getBoard() const { return _run.board(); }
+    Star* starAt(int column, int row) const { return _view.at(column, row); }
     Result getResult() const { return _result; }
     bool isPauseOpen() const { return _pauseOpen; }
-    bool isBoardOver() const { return _boardOver; }
+    // Finished: no more play, only the result panel.
+    bool isBoardOver() const { return _run.isEnded(); }
 
 private:
     void initLayout();
     void openPause();
-    void playEffectMusic(float dt);
     void updataMusciTime(float dt);
     void createTear(float dt);
     void startResultMusic(const char* effect, float interval);
-    engine::Node* addOverlay();
     engine::Sprite* addPicture(engine::Node* parent, const char* file, const engine::Vec2& at, float scale = 0.75f);
     void addScore(engine::Node* parent, const engine::Vec2& at);
     void addButton(engine::Node* parent, const char* normal, const char* pressed, const engine::Vec2& at,
@@ -86,16 +86,15 @@ private:
     void nextGame();
 
     engine::Size _visibleSize;
-    stars::StarBoard _board;
-    engine::Sprite* _stars[stars::kColumns][stars::kRows] = {};
-    int _currentLevel = 1;
+    int _currentLevel = 1;  // before _run, which plays on it
+    stars::StarRun _run{stars::StarMode::Level, _currentLevel, stars::grade};
+    stars::StarBoardView _view{this};
     int _groupSize = 0;
     int _tickCounter = 0;
     int _musicCountdown = 5;
     engine::Vec2 _lastTouch;
     bool _pauseOpen = false;
     bool _storeOpen = false;
-    bool _boardOver = false;  // finished: no more play, only the result panel
     Result _result = Result::None;
     bool _effectsOff = false;
     bool _musicOff = false;

@@ -1,7 +1,7 @@
 #include "games/stars/StarPauseGame.h"
 
-#include "shell/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
@@ -14,17 +14,21 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "games/stars/StarGame.h"
-#include "hall/GameRegistry.h"
+#include "games/stars/StarKeys.h"
+#include "games/stars/StarLevel.h"
 #include "hall/HallScene.h"
+#include "shell/HostBridge.h"
 
 using engine::Vec2;
+
+StarPauseGame* StarPauseGame::create() { return engine::createWithInit<StarPauseGame>(); }
 
 bool StarPauseGame::init() {
     if (!Layer::init()) return false;
     xGetInsert(6);
     engine::Size vs = engine::Director::getInstance()->getVisibleSize();
     auto* store = engine::SettingsStore::getInstance();
-    _whichPicture = store->getIntegerForKey("which_picture");
+    _whichPicture = store->getIntegerForKey(stars::keys::kWhichPicture);
 
     _bg = engine::Sprite::create(_whichPicture == 2 ? "pausegame/p_bg2.jpg" : "pausegame/p_bg1.jpg");
     if (!_bg) return false;
@@ -72,7 +76,8 @@ void StarPauseGame::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void StarPauseGame::continueGame() {
     auto* store = engine::SettingsStore::getInstance();
-    if (_whichPicture != 2) store->setBoolForKey("isArchive", false);  // the level mode keeps the classic save
+    // The level mode leaves a saved classic game alone.
+    if (_whichPicture != 2) store->setBoolForKey(stars::keys::kIsArchive, false);
     store->flush();
     removeFromParentAndCleanup(true);
 }
@@ -82,9 +87,8 @@ void StarPauseGame::exitGame() {
     stars::grade = 0;
     auto* director = engine::Director::getInstance();
     if (_whichPicture == 2) {
-        // The level map is the level mode's screen; the hall knows it by name.
-        if (engine::Scene* map = hall::GameRegistry::getInstance()->createScene("StarLevel::createScene"))
-            director->replaceScene(map);
+        // The level mode's way out is its level map.
+        if (engine::Scene* map = StarLevel::createScene()) director->replaceScene(map);
         return;
     }
     engine::Scene* hallScene = HallScene::createScene();
@@ -101,10 +105,10 @@ void StarPauseGame::musicToggled() {
     auto* audio = engine::AudioEngine::getInstance();
     if (_music->getSelectedIndex() == 0) {
         audio->playBackgroundMusic("music/bgmusic.mp3", true);
-        store->setIntegerForKey("yy_isSelect", 0);
+        store->setIntegerForKey(stars::keys::kYyIsSelect, 0);
     } else {
         audio->pauseBackgroundMusic();
-        store->setIntegerForKey("yy_isSelect", 1);
+        store->setIntegerForKey(stars::keys::kYyIsSelect, 1);
     }
     store->flush();
 }

@@ -3,7 +3,6 @@
 // save and closes), exit (to the hall from the classic mode, to the level map
 // from the level mode, by "which_picture") and a music toggle. It swallows
 // every touch so nothing beneath it reacts.
-#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -13,7 +12,7 @@ class Sprite;
 
 class StarPauseGame : public engine::Layer {
 public:
-    ENGINE_CREATE_FUNC(StarPauseGame)
+    static StarPauseGame* create();
 
     bool init() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

@@ -1,8 +1,10 @@
 #include "games/stars/StarPrompts.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "games/stars/StarGame.h"
+#include "games/stars/StarKeys.h"
 #include "hall/Store.h"
 #include "net/SocketSend.h"
 
@@ -20,6 +22,8 @@ PromptLayer::Spec baseSpec(PromptLayer::Form form) {
 
 }  // namespace
 
+StarBuyJewelLayer* StarBuyJewelLayer::create() { return engine::createWithInit<StarBuyJewelLayer>(); }
+
 bool StarBuyJewelLayer::init() {
     PromptLayer::Spec spec = baseSpec(Form::Holder);
     spec.logo = "game/jewel_logo.png";
@@ -32,6 +36,8 @@ bool StarBuyJewelLayer::init() {
                     PromptLayer::pairCancel(kArt, PromptLayer::closeAction())};
     return initWithSpec(spec);
 }
+
+StarCnthintLayer* StarCnthintLayer::create() { return engine::createWithInit<StarCnthintLayer>(); }
 
 const char* StarCnthintLayer::offerText(int prop) {
     switch (prop) {
@@ -62,13 +68,15 @@ bool StarCnthintLayer::init() {
     return initWithSpec(spec);
 }
 
+StarPassLevelLayer* StarPassLevelLayer::create() { return engine::createWithInit<StarPassLevelLayer>(); }
+
 bool StarPassLevelLayer::init() {
     PromptLayer::Spec spec = baseSpec(Form::Direct);
     spec.backdrop = "game/black_bg.png";
     spec.backdropScale = 0.75f;
     spec.logo = "game/tips_logo.png";
-    // The map stores "wenxin_tips" = 1 before it opens the tip.
-    if (engine::SettingsStore::getInstance()->getIntegerForKey("wenxin_tips") == 1)
+    // The map stores the tip's key as 1 before it opens the tip.
+    if (engine::SettingsStore::getInstance()->getIntegerForKey(stars::keys::kWenxinTips) == 1)
         spec.text = "您需要完成前面关卡\n才能玩本关哦";
     spec.textColor = PromptLayer::kBlue;
     spec.buttonKind = ButtonKind::MenuItem;

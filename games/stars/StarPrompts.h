@@ -6,18 +6,17 @@
 //   StarCnthintLayer    buy five of the prop `stars::wh_property` for five
 //                       jewels (request c82; the answer comes as "n75"/"n76");
 //   StarPassLevelLayer  the level map's locked-level tip.
-#include "engine/base/Create.h"
 #include "hall/PromptLayer.h"
 
 class StarBuyJewelLayer : public PromptLayer {
 public:
-    ENGINE_CREATE_FUNC(StarBuyJewelLayer)
+    static StarBuyJewelLayer* create();
     bool init() override;
 };
 
 class StarCnthintLayer : public PromptLayer {
 public:
-    ENGINE_CREATE_FUNC(StarCnthintLayer)
+    static StarCnthintLayer* create();
     // Fails (with a log line) when `stars::wh_property` is not a prop kind.
     bool init() override;
     // The offer's text of a prop kind 1 … 3; empty for any other value.
@@ -26,6 +25,6 @@ public:
 
 class StarPassLevelLayer : public PromptLayer {
 public:
-    ENGINE_CREATE_FUNC(StarPassLevelLayer)
+    static StarPassLevelLayer* create();
     bool init() override;
 };

@@ -1,12 +1,10 @@
 #pragma once
-// The pop-the-stars game's fixed rules and tables: board size, colours, the
-// smallest group per mode, scores, score targets, the end bonus and the texts
-// and feedback tables that go with them. Pure functions of plain values.
-#include <string>
-#include <vector>
-
-#include "engine/base/Color.h"
-#include "engine/base/Geometry.h"
+// The pop-the-stars game's rules as numbers: the board's size, the colours,
+// the smallest group per mode, scores, score targets and the end bonus, the
+// mapping of a deal's draw to a colour, and the letters of the board's text
+// picture. Pure functions of plain values; what the screens show and play
+// is in StarLook.h.
+#include <functional>
 
 namespace stars {
 
@@ -21,6 +19,10 @@ constexpr int kColourCount = 5;
 // The classic mode removes groups of two or more and deals random boards; the
 // level mode removes groups of three or more and is won only when cleared.
 enum class StarMode { Classic, Level };
+
+// Where the random colours of a deal come from: one draw of 0 … 2^31 − 1 per
+// call, as the C library's rand() gives (engine::crand, the default).
+using StarDraw = std::function<int()>;
 
 // Smallest group a tap removes: 2 in the classic mode, 3 in the level mode.
 int minGroupSize(StarMode mode);
@@ -41,40 +43,20 @@ int colourFromDraw(int d);
 // up to level 10, then 27000 + 4000·(level − 10). Levels below 1 count as 1.
 int getScoreByLevel(int level);
 
-// End bonus of a classic board finished with r stars left: 2000 − 20·r² for
-// r = 0 … 9, nothing for 10 or more (or a negative count).
+// Classic end bonus with r stars left: 2000 − 20·r² for r = 0 … 9, nothing
+// for 10 or more (or a negative count).
 int endBonus(int starsLeft);
+// The end bonus and the sweep's countdown go by the stars left, up to this
+// many: with more left the bonus is 0 and the countdown starts here.
+constexpr int kBonusStarsLeft = 10;
+// Fewer stars left than this show the bonus picture, and the sweep waits.
+constexpr int kBonusTimeBelow = 10;
 
-// Message after a removal of n stars scoring `score`. The level mode's text
-// ends with a blank, the classic one does not.
-std::string removalMessage(StarMode mode, int n, int score);
-// Message at the end of a classic board: stars left and the bonus paid.
-std::string bonusMessage(int starsLeft, int bonus);
-
-// Pop sounds of one removal: after the first pop at once, a tick counter runs
-// every 0.1 s; these are the counter values (1, 2, …) that pop again.
-std::vector<int> popSoundTicks(int n);
-
-// Praise for a large group: 0 none (under 5), 1 "great" (5 or 6),
-// 2 "unbelievable" (7 or more). The number is also the praise picture's.
-int praiseKind(int n);
-
-// Resting position of the star of a cell in play-layer coordinates.
-engine::Vec2 positionOfItem(int column, int row);
-
-// Where the one-colour prop's menu opens beside a star at `star` (its
-// position): to the right near the left edge, to the left near the right
-// edge, else just above it.
-engine::Vec2 colourMenuPosition(engine::Vec2 star);
-
-// Settings key of a cell of the saved classic board: "row%d%d_col" with the
-// column, then the row. The value stored is the colour, or −1 when empty.
-std::string boardSaveKey(int column, int row);
-
-// Picture of a colour; values outside 0 … 4 show the yellow star.
-const char* starPicture(int colour);
-
-// Particle colour of a colour's burst; other values give transparent white.
-engine::Color4F getColor4F(int colour);
+// The board's text picture: one letter per cell, B blue, G green, P purple,
+// R red, Y yellow, '?' any other colour, '.' an empty cell (see
+// StarBoard::fromPicture and StarBoard::picture).
+constexpr char kEmptyLetter = '.';
+char colourLetter(int colour);  // kEmptyLetter for a negative colour
+int colourOfLetter(char letter);  // −1 (empty) for '.' and for any letter not of a colour
 
 }  // namespace stars

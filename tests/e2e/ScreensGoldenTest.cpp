@@ -1,8 +1,11 @@
 // The screens a player sees first, drawn by the software renderer and
 // compared with golden pictures: the login splash on its first frame, the
-// hall once the fade from the splash is over, and the jewel store over the
-// hall. A wrong transform, z-order, clip or blend fails; a rounding change
-// does not. GAMES_UPDATE_GOLDEN=1 rewrites the pictures.
+// hall once the fade from the splash is over, the jewel store over the
+// hall, and pop-the-stars' level map (locked levels, the pointer and the
+// avatar), its locked-level tip dimming the map, and a level with the
+// buy-jewels prompt (the jewel count on its frame, the pair of buttons). A
+// wrong transform, z-order, clip or blend fails; a rounding change does not.
+// GAMES_UPDATE_GOLDEN=1 rewrites the pictures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +14,11 @@
 
 #include "app/LoginScene.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
+#include "games/stars/StarLevel.h"
+#include "games/stars/StarLevelGame.h"
+#include "games/stars/StarPrompts.h"
 #include "hall/HallScene.h"
 #include "hall/Store.h"
 #include "net/ShopGoods.h"
@@ -47,6 +54,31 @@ void storeOverTheHall(engine::testing::Harness& h) {
     h.step();
 }
 
+// The stars level map with levels 1 to 5 open, once the opening scroll is over.
+void starsLevelMap(engine::testing::Harness& h) {
+    h.settings()->setIntegerForKey("max_level", 5);
+    h.run(StarLevel::createScene());
+    h.advance(1.2f);
+}
+
+void starsLockedTip(engine::testing::Harness& h) {
+    starsLevelMap(h);
+    auto* map = dynamic_cast<StarLevel*>(h.runningScene()->getChildren().at(0));
+    ASSERT_NE(map, nullptr);
+    map->openLockedTip();
+    h.step();
+}
+
+void starsLevelWithBuyJewels(engine::testing::Harness& h) {
+    h.settings()->setIntegerForKey("star_at_present_level", 3);
+    h.run(StarLevelGame::createScene());
+    h.advance(3);
+    StarBuyJewelLayer* prompt = StarBuyJewelLayer::create();
+    ASSERT_NE(prompt, nullptr);
+    h.runningScene()->addChild(prompt, 10);
+    h.step();
+}
+
 TEST(Screens, MatchTheirGoldenPictures) {
     struct Case {
         const char* golden;
@@ -56,6 +88,9 @@ TEST(Screens, MatchTheirGoldenPictures) {
         {"screen_login_splash", splash},
         {"screen_hall", hallAfterTheFade},
         {"screen_store_over_hall", storeOverTheHall},
+        {"screen_stars_level_map", starsLevelMap},
+        {"screen_stars_locked_tip", starsLockedTip},
+        {"screen_stars_level_buy_jewels", starsLevelWithBuyJewels},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct FinalStateCase {
     std::function<void(Node*)> prepare;
     std::function<void(Node*)> check;
 };
+
+// The case's name where a test prints its parameter (failures, the test list).
+void PrintTo(const FinalStateCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionFinalState : public ::testing::TestWithParam<FinalStateCase> {};
 

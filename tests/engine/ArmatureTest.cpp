@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,9 @@ struct TimingCase {
     int frames;
     std::vector<std::string> expected;  // "<frame>:<event>", frames counted from play
 };
+
+// The case's name where a test prints its parameter (failures, the test list).
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class ArmatureTiming : public ArmatureTest, public ::testing::WithParamInterface<TimingCase> {};
 

@@ -3,6 +3,7 @@
 #ifdef GAMES_HAVE_DESKTOP_AUDIO
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -140,6 +141,29 @@ TEST_F(AudioSdlBackendTest, NoDeviceMeansSilenceNotFailure) {
     audio->stopAllEffects();
     audio->end();
     EXPECT_EQ(logLines.size(), 1u);
+}
+
+// SDL's ALSA driver on a machine without a sound card (CI, this container):
+// one log line says sounds are off, and ALSA's own error lines stay out of
+// standard error.
+TEST_F(AudioSdlBackendTest, NoSoundCardIsOneLineWithoutTheLibrarysOwn) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const std::string captured = dir + "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    std::FILE* to = std::fopen(captured.c_str(), "w");
+    ASSERT_NE(to, nullptr);
+    ::dup2(::fileno(to), STDERR_FILENO);
+    auto backend = SdlAudioBackend::create();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::fclose(to);
+    if (backend->isOpen()) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(storage_test::readFile(captured), "");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines.front().find("sounds are off"), std::string::npos) << logLines.front();
 }
 
 }  // namespace

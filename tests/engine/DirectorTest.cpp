@@ -148,6 +148,88 @@ TEST(Director, PushedOverScenesPauseAndComeBackOnPop) {
     EXPECT_TRUE(h.director()->isEnded());
 }
 
+// A hall, a game pushed over it and a dialog scene pushed over the game.
+// The harness goes first: its reset still reaches the journal.
+struct ThreeDeep {
+    Journal j;
+    bool gone[3] = {false, false, false};
+    ProbeScene* scenes[3] = {};
+    engine::testing::Harness h;
+    ThreeDeep() {
+        const char* names[3] = {"hall", "game", "dialog"};
+        for (int i = 0; i < 3; ++i) {
+            scenes[i] = ProbeScene::make(names[i], &j, &gone[i]);
+            if (i == 0) {
+                h.run(scenes[i]);
+            } else {
+                h.director()->pushScene(scenes[i]);
+                h.step();
+            }
+        }
+        j.clear();
+    }
+};
+
+TEST(Director, PopToRootSceneCleansUpEveryCoveredSceneAndEntersTheRoot) {
+    ThreeDeep t;
+    auto& h = t.h;
+    EXPECT_EQ(h.director()->getSceneStackDepth(), 3u);
+
+    h.director()->popToRootScene();
+    EXPECT_EQ(h.director()->getSceneStackDepth(), 1u);
+    EXPECT_EQ(t.j, Journal({"cleanup game"})) << "the covered game goes at once; the running dialog at the change";
+    EXPECT_TRUE(t.gone[1]) << "nothing else holds the game: it is freed";
+    h.step();
+    EXPECT_EQ(t.j, Journal({"cleanup game", "exit dialog", "cleanup dialog", "enter hall", "draw hall"}));
+    EXPECT_TRUE(t.gone[2]);
+    EXPECT_EQ(h.runningScene(), t.scenes[0]);
+    h.tap(5, 5);
+    EXPECT_EQ(t.scenes[0]->touches, 1) << "the root runs again";
+
+    t.j.clear();
+    h.director()->popToRootScene();  // already at the root: nothing happens
+    h.step();
+    EXPECT_EQ(t.j, Journal({"draw hall"}));
+    EXPECT_EQ(h.director()->getSceneStackDepth(), 1u);
+    EXPECT_FALSE(h.director()->isEnded());
+}
+
+TEST(Director, ReplaceAndClearStackLeavesOnlyTheNewScene) {
+    ThreeDeep t;
+    auto& h = t.h;
+    h.director()->replaceSceneAndClearStack(ProbeScene::make("new hall", &t.j));
+    EXPECT_EQ(h.director()->getSceneStackDepth(), 1u);
+    h.step();
+    EXPECT_EQ(t.j, Journal({"cleanup game", "cleanup hall", "exit dialog", "cleanup dialog", "enter new hall",
+                            "draw new hall"}));
+    for (bool gone : t.gone) EXPECT_TRUE(gone);
+    EXPECT_EQ(h.runningScene()->getName(), "new hall");
+
+    h.director()->popScene();  // nothing beneath: the director ends
+    h.step();
+    EXPECT_TRUE(h.director()->isEnded());
+}
+
+TEST(Director, AScenePushedButNotYetRunningIsCutToo) {
+    Journal j;
+    bool pendingGone = false;
+    engine::testing::Harness h;
+    h.run(ProbeScene::make("hall", &j));
+    h.director()->pushScene(ProbeScene::make("game", &j));
+    h.step();
+    h.director()->pushScene(ProbeScene::make("pending", &j, &pendingGone));
+    j.clear();
+    h.director()->replaceSceneAndClearStack(ProbeScene::make("new hall", &j));
+    h.step();
+    EXPECT_EQ(j, Journal({"cleanup pending", "cleanup hall", "exit game", "cleanup game", "enter new hall",
+                          "draw new hall"}))
+        << "the pending scene never entered: it is only cleaned up";
+    EXPECT_TRUE(pendingGone);
+    h.director()->replaceSceneAndClearStack(nullptr);
+    EXPECT_TRUE(h.logContains("no scene ignored"));
+    EXPECT_EQ(h.director()->getSceneStackDepth(), 1u);
+}
+
 TEST(Director, TheNotificationNodeMayBeReplacedDuringItsOwnVisit) {
     Journal j;
     bool firstGone = false;

@@ -193,6 +193,8 @@ TEST(ClippingNode, StencilFollowsTheLifeCycleAndIsVisitedForTheMaskOnly) {
     FlagRecorder* stencil = FlagRecorder::create();
     ClippingNode* clip = ClippingNode::create(stencil);
     ASSERT_NE(clip, nullptr);
+    // Read after they leave the tree below.
+    engine::RefPtr<Node> keepStencil(stencil), keepClip(clip);
     FlagRecorder* content = FlagRecorder::create();
     clip->addChild(content);
     EXPECT_EQ(clip->getChildrenCount(), 1u);

@@ -185,8 +185,8 @@ TEST_F(LabelTest, CharacterMapCellsComeFromThePicture) {
         EXPECT_EQ(quads[i].destination, Rect(27.0f * i, 0, 27, 36));
         EXPECT_EQ(quads[i].color, Color4B::WHITE);
     }
-    // A character outside the map keeps its cell and draws nothing.
-    level->setString("1:2");
+    // A character outside the map (its cells end at ':') keeps its cell and draws nothing.
+    level->setString("1;2");
     EXPECT_EQ(level->getContentSize(), Size(81, 36));
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[1].destination.origin, Vec2(54, 0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,9 @@ struct TransformCase {
     Vec2 local;
     Vec2 world;
 };
+
+// The case's name where a test prints its parameter (failures, the test list).
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeTransform : public ::testing::TestWithParam<TransformCase> {};
 

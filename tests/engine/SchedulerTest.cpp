@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TimingCase {
     int frames;
     std::vector<int> expectedFrames;  // frames (1-based) on which the callback runs
 };
+
+// The case's name where a test prints its parameter (failures, the test list).
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerTiming : public ::testing::TestWithParam<TimingCase> {};
 

@@ -107,6 +107,7 @@ TEST_F(SettingsStoreTest, WritesAreSeenAtOnceButReachTheFileOnlyOnFlush) {
 
     ASSERT_TRUE(s->flush());
     EXPECT_FALSE(s->hasPendingWrites());
+    ASSERT_TRUE(s->waitForWrites());
     const std::string first = readFile(file());
     EXPECT_NE(first.find("give_present"), std::string::npos);
 
@@ -158,6 +159,7 @@ TEST_F(SettingsStoreTest, InterruptedFlushLeavesTheOldFileIntact) {
     auto* s = store();
     s->setIntegerForKey("max_level", 4);
     ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(s->waitForWrites());
     const std::string before = readFile(file());
 
     bool reachedRename = false;
@@ -166,7 +168,8 @@ TEST_F(SettingsStoreTest, InterruptedFlushLeavesTheOldFileIntact) {
         return false;
     });
     s->setIntegerForKey("max_level", 9);
-    EXPECT_FALSE(s->flush());
+    s->flush();
+    EXPECT_FALSE(s->waitForWrites());
     EXPECT_TRUE(reachedRename);
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(s->getIntegerForKey("max_level"), 9) << "the values stay in memory";
@@ -179,7 +182,8 @@ TEST_F(SettingsStoreTest, InterruptedFlushLeavesTheOldFileIntact) {
 
     SettingsStore::setBeforeRenameHook(nullptr);
     store()->setIntegerForKey("max_level", 9);
-    ASSERT_TRUE(store()->flush());
+    store()->flush();
+    ASSERT_TRUE(store()->waitForWrites());
     EXPECT_EQ(reopen()->getIntegerForKey("max_level"), 9);
 }
 
@@ -248,12 +252,17 @@ TEST_F(SettingsStoreTest, MissingWritableFolderFailsTheFlushAndKeepsTheValues) {
     auto* s = reopen();
     EXPECT_EQ(s->getIntegerForKey("max_level", 1), 1);
     s->setIntegerForKey("max_level", 3);
-    EXPECT_FALSE(s->flush());
+    s->flush();
+    EXPECT_FALSE(s->waitForWrites());
     EXPECT_TRUE(logged("flush"));
     EXPECT_EQ(s->getIntegerForKey("max_level"), 3);
+    EXPECT_TRUE(s->hasPendingWrites()) << "the failed write is still to be done";
+    EXPECT_FALSE(s->flush()) << "a flush after a failed write says so";
 
     fs::create_directories(missing);
-    EXPECT_TRUE(s->flush()) << "a later flush writes what was kept";
+    s->flush();
+    EXPECT_TRUE(s->waitForWrites()) << "a later flush writes what was kept";
+    EXPECT_FALSE(s->hasPendingWrites());
     EXPECT_EQ(reopen()->getIntegerForKey("max_level"), 3);
 }
 

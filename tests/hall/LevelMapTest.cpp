@@ -1,9 +1,13 @@
 // The level map make with the pop-the-stars map's values as the fixture: 75
 // levels on 5 background pairs, "max_level" as the current level, pointer
-// and avatar at z-order 4, flings of (0, dy) eased at rate 2.
+// and avatar at z-order 4, flings of (0, dy) eased at rate 2; and the values
+// other maps give instead (bounds, avatar rule, opening scroll), with the
+// trail and the best times that two games each draw the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +33,16 @@ using engine::Vec2;
 
 constexpr int kTipTag = 1000;
 
+using Tweak = std::function<void(LevelMapConfig&)>;
+
 class StarMapScreen : public engine::Scene {
 public:
-    ENGINE_CREATE_FUNC(StarMapScreen)
+    static StarMapScreen* create() { return engine::createWithInit<StarMapScreen>(); }
+    // The same map with some of the values another game gives.
+    static StarMapScreen* create(const Tweak& tweak) { return engine::createWithInit<StarMapScreen>(tweak); }
 
-    bool init() override {
+    bool init() override { return init(nullptr); }
+    bool init(const Tweak& tweak) {
         if (!Scene::init()) return false;
         LevelMapConfig config;
         config.levelCount = 75;
@@ -42,6 +51,7 @@ public:
         config.pointerZ = 4;
         config.flingMultiplier = 1;
         config.flingEaseRate = 2;
+        if (tweak) tweak(config);
         config.bindButton = [this](engine::ui::Button* button, int level, bool unlocked) {
             button->addClickEventListener([this, level, unlocked](engine::Ref*) {
                 if (unlocked) {
@@ -72,13 +82,33 @@ public:
 
 class LevelMapTest : public ::testing::Test {
 protected:
-    StarMapScreen* open(int maxLevel, bool woman = false) {
+    StarMapScreen* open(int maxLevel, bool woman = false, const Tweak& tweak = nullptr) {
         if (maxLevel > 0) h.settings()->setIntegerForKey("max_level", maxLevel);
         h.settings()->setBoolForKey("player_selected", woman);
-        StarMapScreen* screen = StarMapScreen::create();
+        StarMapScreen* screen = StarMapScreen::create(tweak);
         EXPECT_NE(screen, nullptr);
         h.run(screen);
         return screen;
+    }
+    // Long upward drags, `gestures` of them, with `between` frames after
+    // each and `after` frames at the end: the lowest map y seen on any frame.
+    float flingUp(LevelMap* map, int gestures, int between, int after) {
+        float seenLowest = map->getPositionY();
+        auto step = [&] {
+            h.step();
+            seenLowest = std::min(seenLowest, map->getPositionY());
+        };
+        for (int gesture = 0; gesture < gestures; ++gesture) {
+            h.touchDown(480, 900);
+            for (float y : {600.0f, 300.0f, 0.0f}) {
+                h.touchMove(480, y);
+                step();
+            }
+            h.touchUp(480, 0);
+            for (int frame = 0; frame < between; ++frame) step();
+        }
+        for (int frame = 0; frame < after; ++frame) step();
+        return seenLowest;
     }
     engine::testing::Harness h;
 };
@@ -199,23 +229,7 @@ TEST_F(LevelMapTest, DragsAndFlingsStayWithinTheBackgroundsOnEveryFrame) {
     }
 
     // Long upward flings: the map stops at the top and never passes it.
-    float seenLowest = 0;
-    for (int gesture = 0; gesture < 6; ++gesture) {
-        h.touchDown(480, 900);
-        for (float y : {600.0f, 300.0f, 0.0f}) {
-            h.touchMove(480, y);
-            h.step();
-            seenLowest = std::min(seenLowest, map->getPositionY());
-        }
-        h.touchUp(480, 0);
-        h.step();
-        seenLowest = std::min(seenLowest, map->getPositionY());
-    }
-    for (int frame = 0; frame < 180; ++frame) {
-        h.step();
-        seenLowest = std::min(seenLowest, map->getPositionY());
-    }
-    EXPECT_FLOAT_EQ(seenLowest, lowest);
+    EXPECT_FLOAT_EQ(flingUp(map, 6, 1, 180), lowest);
     EXPECT_FLOAT_EQ(map->getPositionY(), lowest);
 }
 
@@ -247,6 +261,170 @@ TEST_F(LevelMapTest, TheBackKeyFirstClosesDialogsThenReturnsToTheHall) {
     h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
     h.step(2);
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
+}
+
+TEST_F(LevelMapTest, LockedButtonsAreTintedGrey) {
+    LevelMap* map = open(3)->map;
+    for (int level : {1, 3}) EXPECT_EQ(map->getLevelButton(level)->getColor(), engine::Color3B::WHITE) << level;
+    const engine::Color3B grey = map->getConfig().lockedTint;
+    EXPECT_LT(grey.r, 200);
+    EXPECT_TRUE(grey.r == grey.g && grey.g == grey.b);
+    for (int level : {4, 75}) EXPECT_EQ(map->getLevelButton(level)->getColor(), grey) << level;
+}
+
+TEST_F(LevelMapTest, AMapWithGivenBoundsRefusesFlingsPastThem) {
+    // Bounds in window heights (the map's own would be -9 H): the map stays
+    // within -3 H - 1 and 0, and flings just started below -4 H - 2 stop.
+    auto bounds = [](LevelMapConfig& c) {
+        c.lowest = MapHeight{-3, -1};
+        c.flingFloor = MapHeight{-4, -2};
+    };
+    LevelMap* map = open(1, false, bounds)->map;
+    h.advance(1.2f);
+    const float lowest = -3 * 960.0f - 1;
+    EXPECT_FLOAT_EQ(flingUp(map, 6, 30, 0), lowest);
+    EXPECT_FLOAT_EQ(map->getPositionY(), lowest);
+
+    const LevelMapConfig& config = map->getConfig();
+    struct Case {
+        float y;
+        bool stops;
+    };
+    const Case cases[] = {{-4 * 960.0f - 2.5f, true}, {-4 * 960.0f - 2, false}, {-961, false}, {-960, true}, {0, true}};
+    for (const Case& c : cases) EXPECT_EQ(levelmap::flingStops(config, c.y, 960, 960), c.stops) << c.y;
+    // Without bounds of its own the map keeps its backgrounds' bounds.
+    LevelMapConfig plain = config;
+    plain.lowest.reset();
+    plain.flingFloor.reset();
+    EXPECT_FLOAT_EQ(levelmap::lowestY(plain, 960), -9 * 960.0f);
+    EXPECT_TRUE(levelmap::flingStops(plain, -8 * 960.0f - 1, 960, 960));
+}
+
+TEST_F(LevelMapTest, TheAvatarRuleIsAFunctionOfTheLevel) {
+    // The wheel's rule: levels 1 and 2 read "Jfcz_role", the others "role";
+    // true (also when never stored) is the man.
+    const auto wheel = [](LevelMapConfig& c) {
+        c.womanAvatar = levelmap::manWhen([](int level) { return level <= 2 ? "Jfcz_role" : "role"; }, true);
+    };
+    struct Case {
+        const char* name;
+        int level;
+        int jfczRole, role;  // -1: not stored
+        Tweak tweak;
+        const char* avatar;
+    };
+    const Case cases[] = {
+        {"level 1, nothing stored", 1, -1, -1, wheel, "level/man.png"},
+        {"level 2 reads Jfcz_role", 2, 0, 1, wheel, "level/wuman.png"},
+        {"level 3 reads role", 3, 0, 1, wheel, "level/man.png"},
+        {"level 9 reads role", 9, 1, 0, wheel, "level/wuman.png"},
+        {"always the man", 9, 0, 0, [](LevelMapConfig& c) { c.womanAvatar = [](int) { return false; }; },
+         "level/man.png"},
+        {"the make's own key", 4, -1, -1, [](LevelMapConfig& c) { c.womanAvatar = levelmap::womanWhen("role"); },
+         "level/man.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* store = h.settings();
+        const std::pair<const char*, int> keys[] = {{"Jfcz_role", c.jfczRole}, {"role", c.role}};
+        for (const auto& [key, value] : keys) {
+            if (value < 0) {
+                store->deleteValueForKey(key);
+            } else {
+                store->setBoolForKey(key, value == 1);
+            }
+        }
+        // "player_selected" (true: the woman) is read by none of these rules.
+        LevelMap* map = open(c.level, true, c.tweak)->map;
+        EXPECT_EQ(pictureOf(map->getChildByTag(LevelMap::kAvatarTag)), c.avatar);
+    }
+}
+
+TEST_F(LevelMapTest, TheOpeningScrollTakesItsLevelTimeAndEase) {
+    // Tile matching's: to the level after the progress, over 2 s, eased in
+    // at rate 0.5; none when the map has no such button.
+    const auto opening = [](int level) {
+        return [level](LevelMapConfig& c) {
+            c.openingScrollLevel = level;
+            c.openingScrollSeconds = 2;
+            c.openingScrollEase = LevelMapConfig::Ease::In;
+            c.openingScrollEaseRate = 0.5f;
+        };
+    };
+    LevelMap* map = open(10, false, opening(11))->map;
+    const float distance = 480 - (80 + 120 * 10 - 10);  // level 11's button to half the visible height
+    h.advance(1.0f);
+    EXPECT_NEAR(map->getPositionY(), distance * std::sqrt(0.5f), 8);
+    h.advance(1.1f);
+    EXPECT_FLOAT_EQ(map->getPositionY(), distance);
+
+    LevelMap* last = open(75, false, opening(76))->map;
+    h.advance(2.1f);
+    EXPECT_FLOAT_EQ(last->getPositionY(), 0);
+}
+
+// The children of the map (or of a button) made from a picture, by name.
+std::vector<engine::Node*> spritesOf(engine::Node* parent, const std::string& picture) {
+    std::vector<engine::Node*> found;
+    for (engine::Node* child : parent->getChildren()) {
+        if (pictureOf(child) == picture) found.push_back(child);
+    }
+    return found;
+}
+
+TEST_F(LevelMapTest, TheTrailDecoratesThePassedLevels) {
+    LevelMap* map = open(5)->map;
+    EXPECT_EQ(map->addTrail("level/sprite1.png", "level/button1_1.png", 3), 3);
+    const auto stars = spritesOf(map, "level/sprite1.png");
+    const auto dots = spritesOf(map, "level/button1_1.png");
+    ASSERT_EQ(stars.size(), 9u + 1u);  // and the pointer
+    ASSERT_EQ(dots.size(), 9u);
+    // Level 1's button at (300, 70), level 2's at (300, 190): a sixth is (0, 20).
+    const std::vector<std::pair<Vec2, float>> level1 = {
+        {Vec2(275, 40), 0.75f}, {Vec2(300, 30), 0.75f}, {Vec2(325, 40), 0.75f},
+        {Vec2(300, 110), 0.5f}, {Vec2(295, 130), 0.25f}, {Vec2(300, 150), 0.75f}};
+    for (std::size_t i = 0; i < level1.size(); ++i) {
+        engine::Node* piece = i < 3 ? stars[i] : dots[i - 3];
+        EXPECT_EQ(piece->getPosition(), level1[i].first) << i;
+        EXPECT_FLOAT_EQ(piece->getScale(), level1[i].second) << i;
+        EXPECT_EQ(piece->getTag(), LevelMap::kTrailTag);
+    }
+    // Level 2 to level 3 turns to the other column: (300, 190) to (165, 310).
+    EXPECT_EQ(dots[3]->getPosition(), Vec2(300, 190) + Vec2(-135, 120) * (2.0f / 6));
+
+    // Nothing passed on a fresh map; past the last level, every level with a next button.
+    EXPECT_EQ(open(1)->map->addTrail("level/sprite1.png", "level/button1_1.png", 75), 0);
+    EXPECT_EQ(open(200)->map->addTrail("level/sprite1.png", "level/button1_1.png", 300), 74);
+}
+
+TEST_F(LevelMapTest, BestTimesStandUnderThePassedLevels) {
+    LevelMap* map = open(4)->map;
+    map->addBestTimes([](int level) { return level == 1 ? 125 : level == 2 ? 3599 : -5; });
+    struct Case {
+        int level;
+        std::vector<std::string> texts;  // minutes, ":", seconds; none past the passed levels
+    };
+    const Case cases[] = {{1, {"2", ":", "5"}}, {2, {"59", ":", "59"}}, {3, {"0", ":", "0"}}, {4, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine::ui::Button* button = map->getLevelButton(c.level);
+        std::vector<engine::Label*> labels;
+        for (engine::Node* child : button->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) labels.push_back(label);
+        }
+        ASSERT_EQ(labels.size(), c.texts.size());
+        if (labels.empty()) continue;
+        const engine::Size b = button->getContentSize();
+        const Vec2 places[] = {Vec2(b.width / 2 - 20, b.height / 4 + 10), Vec2(b.width / 2, b.height / 4 + 13),
+                               Vec2(b.width / 2 + 15, b.height / 4 + 10)};
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i]->getString(), c.texts[i]);
+            EXPECT_EQ(labels[i]->getPosition(), places[i]);
+            EXPECT_FLOAT_EQ(labels[i]->getScale(), 0.5f);
+            // Every character has its glyph in the numbers picture, ':' too.
+            EXPECT_EQ(labels[i]->getGlyphQuads().size(), c.texts[i].size());
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
@@ -214,6 +215,73 @@ TEST_F(PromptLayerTest, WithoutAPanelOnlyTheBackdropStaysAndNothingIsBlocked) {
     EXPECT_EQ(prompt->getHolder()->getChildrenCount(), 1u);
     h.tap(60, 60);
     EXPECT_EQ(beneathTaps, 1);
+}
+
+TEST_F(PromptLayerTest, TheTextTakesItsFontNameAndSizeThroughTheFallback) {
+    PromptLayer::Spec spec = directSpec();
+    spec.textFont = "fonts/Marker Felt.ttf";  // no such file: the bundled font draws it
+    spec.textSize = 35;
+    PromptLayer* prompt = show(spec);
+    ASSERT_NE(prompt, nullptr);
+    engine::Label* text = prompt->getText();
+    EXPECT_EQ(text->getSystemFontName(), "fonts/Marker Felt.ttf");
+    EXPECT_FLOAT_EQ(text->getSystemFontSize(), 35);
+    ASSERT_NE(text->getFont(), nullptr);
+    // Two lines of 35-point text.
+    EXPECT_GT(text->getContentSize().height, 70);
+    EXPECT_GT(text->getContentSize().width, 35 * 8);
+}
+
+// A dialog inside a play layer that stands at (25, 200), as the merge games
+// build theirs: a dimming colour holder, and a blocker that takes only the
+// touches beginning on the 490-point board, so the buttons beside it work.
+TEST_F(PromptLayerTest, InsideAPlayLayerOnlyTheBoardIsBlocked) {
+    auto* play = engine::Layer::create();
+    play->setPosition(25, 200);
+    h.runningScene()->addChild(play);
+    int boardTaps = 0, sideTaps = 0, yes = 0;
+    auto addButton = [&](Vec2 screen, int* taps) {
+        auto* button = engine::ui::Button::create("level/button1.png");
+        button->setPosition(screen - play->getPosition());
+        button->addClickEventListener([taps](engine::Ref*) { ++*taps; });
+        play->addChild(button);
+    };
+    addButton(Vec2(100, 290), &boardTaps);  // on the board, beside the panel
+    addButton(Vec2(120, 810), &sideTaps);   // a prop button above the board
+
+    PromptLayer::Spec spec = holderSpec(&yes);
+    spec.holderColor = engine::Color4B(60, 80, 60, 80);
+    spec.blockOnly = engine::Rect(25, 200, 490, 490);
+    PromptLayer* prompt = PromptLayer::create(spec);
+    ASSERT_NE(prompt, nullptr);
+    prompt->setPosition(-25, -200);
+    play->addChild(prompt, 15);
+    h.step();
+
+    // The holder dims the whole screen; the panel stands at the screen's centre.
+    auto* holder = dynamic_cast<engine::LayerColor*>(prompt->getHolder());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getColor(), engine::Color3B(60, 80, 60));
+    EXPECT_EQ(holder->getOpacity(), 80);
+    EXPECT_EQ(holder->getContentSize(), engine::Size(540, 960));
+    EXPECT_EQ(halltest::centreOf(prompt->getPanel()), Vec2(270, 480));
+
+    h.tap(100, 290);
+    h.tap(60, 60);  // beneath the prompt, off the board: reaches the scene's button
+    h.tap(120, 810);
+    EXPECT_EQ(boardTaps, 0);
+    EXPECT_EQ(beneathTaps, 1);
+    EXPECT_EQ(sideTaps, 1);
+    const Vec2 at = centreOf(prompt->getPanel()->getChildren().at(2));
+    h.tap(at.x, at.y);
+    EXPECT_EQ(yes, 1);
+
+    // Cancel: the board takes its touches again.
+    const Vec2 cancel = centreOf(prompt->getPanel()->getChildren().at(3));
+    h.tap(cancel.x, cancel.y);
+    h.step();
+    h.tap(100, 290);
+    EXPECT_EQ(boardTaps, 1);
 }
 
 TEST_F(PromptLayerTest, AMissingPictureMakesNoPrompt) {

@@ -35,15 +35,15 @@ int inkPixels(const Image& img, int x0, int y0, int w, int h) {
 
 TEST(Pictures, EveryManifestPictureIsBuiltAtItsSize) {
     Manifest manifest;
-    ASSERT_TRUE(pictures::readManifestFile(GAMES_PICTURE_MANIFEST, manifest));
+    ASSERT_TRUE(pictures::readManifestFiles(pictures::manifestFilesIn(GAMES_PICTURE_MANIFESTS), manifest));
     EXPECT_EQ(manifest.skippedLines, 0);
     // The pictures the first screens need, at the sizes they are laid out for.
     const std::pair<const char*, engine::Size> required[] = {
         {"qarven.jpg", {720, 1280}},          {"public/GameTipsBg.png", {68, 68}},
         {"level/level_bg1.jpg", {720, 1280}}, {"level/level_bg2.jpg", {720, 1280}},
         {"level/button1.png", {100, 100}},    {"level/button1_1.png", {100, 100}},
-        {"level/00-9.png", {270, 36}},        {"level/sprite1.png", {48, 60}},
-        {"level/man.png", {80, 80}},          {"level/wuman.png", {80, 80}},
+        {"level/00-9.png", {297, 36}},        {"level/sprite1.png", {48, 60}},
+        {"level/man.png", {220, 136}},        {"level/wuman.png", {220, 136}},
         {"tk_bg.png", {560, 400}},
     };
     for (const auto& entry : required) {
@@ -78,7 +78,17 @@ TEST(Pictures, EveryManifestPictureIsBuiltAtItsSize) {
                 EXPECT_EQ(inkPixels(*img, cx, cy, 1, spec.glyphHeight), 0) << spec.name << " cell " << i;
             }
         } else if (!bitmapFont) {
-            EXPECT_EQ(img->getPixel(spec.width / 2, spec.height * 3 / 4).a, 255) << spec.name;
+            // Inside the shape's box (the whole picture unless box= moves it),
+            // as opaque as its fill.
+            const int bx = spec.boxWidth ? spec.boxX : 0, by = spec.boxWidth ? spec.boxY : 0;
+            const int bw = spec.boxWidth ? spec.boxWidth : spec.width, bh = spec.boxWidth ? spec.boxHeight : spec.height;
+            const bool opaque = spec.fill.a == 255 && (spec.gradient.a == 0 || spec.gradient.a == 255);
+            const uint8_t alpha = img->getPixel(bx + bw / 2, by + bh * 3 / 4).a;
+            if (opaque) {
+                EXPECT_EQ(alpha, 255) << spec.name;
+            } else {
+                EXPECT_NEAR(alpha, spec.fill.a, 1) << spec.name;
+            }
         }
     }
     engine::AutoreleasePool::getInstance()->clear();

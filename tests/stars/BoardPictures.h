@@ -1,7 +1,9 @@
 #pragma once
-// Boards written as pictures for the stars tests: one string per row, the
-// top row first and row 0 last; column 0 is the first character. Letters are
-// the colours (B blue, G green, P purple, R red, Y yellow), '.' is empty.
+// Boards in the stars tests are written as the board's own text picture
+// (StarBoard::fromPicture, StarBoard::picture): one string per row, the top
+// row first, column 0 the first character, B G P R Y for the colours and '.'
+// for an empty cell. Boards are compared as pictures, so that a failure
+// shows both boards.
 #include <string>
 #include <vector>
 
@@ -9,45 +11,25 @@
 
 namespace stars_test {
 
-inline int colourOfLetter(char ch) {
-    switch (ch) {
-        case 'B': return stars::kBlue;
-        case 'G': return stars::kGreen;
-        case 'P': return stars::kPurple;
-        case 'R': return stars::kRed;
-        case 'Y': return stars::kYellow;
-        default: return stars::StarBoard::kEmpty;
-    }
-}
-
-inline stars::StarBoard boardOf(const std::vector<std::string>& rows) {
-    stars::StarBoard board;
-    const int height = static_cast<int>(rows.size());
-    for (int i = 0; i < height; ++i) {
-        const int row = height - 1 - i;
-        for (int column = 0; column < static_cast<int>(rows[i].size()); ++column)
-            board.setStar(column, row, colourOfLetter(rows[i][column]));
-    }
-    return board;
-}
-
-// The whole board as a picture of ten rows, top first, ten characters each.
-inline std::vector<std::string> pictureOf(const stars::StarBoard& board) {
-    std::vector<std::string> rows;
-    for (int row = stars::kRows - 1; row >= 0; --row) {
-        std::string line;
-        for (int column = 0; column < stars::kColumns; ++column) {
-            const int colour = board.colourAt(column, row);
-            line += colour == stars::StarBoard::kEmpty ? '.' : "BGPRY?"[colour < 5 ? colour : 5];
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
-// A small picture padded to the full ten by ten picture.
+// A small picture (the bottom-left corner) padded to the full ten by ten one.
 inline std::vector<std::string> fullPicture(const std::vector<std::string>& rows) {
-    return pictureOf(boardOf(rows));
+    return stars::StarBoard::fromPicture(rows).picture();
+}
+
+// Leftover stars that never make a pair: row 0 then row 1, alternating blue
+// and green so no two edge neighbours match; a red pair on top of column 0
+// ends the board when tapped.
+inline stars::StarBoard boardEndingWith(int leftover) {
+    stars::StarBoard board;
+    for (int i = 0; i < leftover; ++i) {
+        const int c = i % 10, r = i / 10;
+        board.setStar(c, r, (c + r) % 2 == 0 ? stars::kBlue : stars::kGreen);
+    }
+    int top = 0;
+    while (board.hasStar(0, top)) ++top;
+    board.setStar(0, top, stars::kRed);
+    board.setStar(0, top + 1, stars::kRed);
+    return board;
 }
 
 }  // namespace stars_test

@@ -14,22 +14,21 @@ namespace {
 using stars::StarBoard;
 using stars::StarCell;
 using stars::StarMode;
-using stars_test::boardOf;
 using stars_test::fullPicture;
-using stars_test::pictureOf;
 
-// Replaces the C library's generator with a script for one test.
-class ScriptedCRand {
+// A draw source that gives the scripted draws in turn, from the start again
+// after the last.
+class ScriptedDraws {
 public:
-    explicit ScriptedCRand(std::vector<int> draws) : draws_(std::move(draws)) {
-        engine::setCRandFunction([this] { return draws_[next_++ % draws_.size()]; });
+    explicit ScriptedDraws(std::vector<int> draws) : _draws(std::move(draws)) {}
+    stars::StarDraw source() {
+        return [this] { return _draws[_next++ % _draws.size()]; };
     }
-    ~ScriptedCRand() { engine::setCRandFunction({}); }
-    size_t drawn() const { return next_; }
+    size_t drawn() const { return _next; }
 
 private:
-    std::vector<int> draws_;
-    size_t next_ = 0;
+    std::vector<int> _draws;
+    size_t _next = 0;
 };
 
 std::vector<int> counting(int n) {
@@ -46,11 +45,11 @@ void expectMovesReplay(StarBoard before, const std::vector<stars::StarMove>& mov
         before.setStar(m.to.column, m.to.row, before.colourAt(m.from.column, m.from.row));
         before.clearCell(m.from.column, m.from.row);
     }
-    EXPECT_EQ(pictureOf(before), pictureOf(after));
+    EXPECT_EQ(before.picture(), after.picture());
 }
 
 TEST(StarBoardGroups, RemovalGoesColumnByColumnWithFallingValuesThenFallsAndCloses) {
-    StarBoard board = boardOf({
+    StarBoard board = StarBoard::fromPicture({
         "BB.P",
         "GBBP",
         "BBGP",
@@ -70,7 +69,7 @@ TEST(StarBoardGroups, RemovalGoesColumnByColumnWithFallingValuesThenFallsAndClos
     }
 
     // The green star falls; the green column and the purple one close left.
-    EXPECT_EQ(pictureOf(board), fullPicture({
+    EXPECT_EQ(board.picture(), fullPicture({
                                     "..P",
                                     "..P",
                                     "GGP",
@@ -103,7 +102,7 @@ TEST(StarBoardGroups, TapsRemoveOnlyGroupsOfTheModesSize) {
         {"outside the board", {"BB"}, {10, 0}, StarMode::Classic, -1, false},
     };
     for (const Case& c : cases) {
-        StarBoard board = boardOf(c.picture);
+        StarBoard board = StarBoard::fromPicture(c.picture);
         const StarBoard before = board;
         const stars::TapResult tap = board.tap(c.tap.column, c.tap.row, c.mode);
         EXPECT_EQ(tap.groupSize, c.groupSize) << c.what;
@@ -120,7 +119,7 @@ TEST(StarBoardGroups, TapsRemoveOnlyGroupsOfTheModesSize) {
 
 TEST(StarBoardFall, ClosingKeepsColumnOrderAndLeavesTheRightEdgeEmpty) {
     // Emptying a middle column moves every column to its right one to the left.
-    StarBoard board = boardOf({
+    StarBoard board = StarBoard::fromPicture({
         "G.R..",
         "GBRBY",
         "GBRBY",
@@ -128,13 +127,13 @@ TEST(StarBoardFall, ClosingKeepsColumnOrderAndLeavesTheRightEdgeEmpty) {
     board.tap(1, 0, StarMode::Level);  // nothing: the blues are not connected
     EXPECT_EQ(board.totalStarNum(), 12);
     board.tap(2, 0, StarMode::Level);  // the red column
-    EXPECT_EQ(pictureOf(board), fullPicture({
+    EXPECT_EQ(board.picture(), fullPicture({
                                     "G....",
                                     "GBBY.",
                                     "GBBY.",
                                 }));
     board.tap(1, 1, StarMode::Level);  // the four blues, now joined
-    EXPECT_EQ(pictureOf(board), fullPicture({
+    EXPECT_EQ(board.picture(), fullPicture({
                                     "G.",
                                     "GY",
                                     "GY",
@@ -191,6 +190,33 @@ TEST(StarBoardFall, InvariantHoldsOverRandomBoardsAndTaps) {
     }
 }
 
+TEST(StarBoardPicture, ReadsAndWritesTheTextPicture) {
+    // A small picture fills the bottom-left corner; a letter of no colour is
+    // an empty cell; a colour outside 0 … 4 is written '?'.
+    StarBoard board = StarBoard::fromPicture({
+        "RY",
+        "BGx",
+    });
+    EXPECT_EQ(board.colourAt(0, 0), stars::kBlue);
+    EXPECT_EQ(board.colourAt(1, 0), stars::kGreen);
+    EXPECT_FALSE(board.hasStar(2, 0));
+    EXPECT_EQ(board.colourAt(0, 1), stars::kRed);
+    EXPECT_EQ(board.colourAt(1, 1), stars::kYellow);
+    EXPECT_EQ(StarBoard::fromPicture(board.picture()), board);
+
+    board.setStar(9, 9, 7);
+    const std::vector<std::string> picture = board.picture();
+    ASSERT_EQ(picture.size(), 10u);
+    EXPECT_EQ(picture.front(), ".........?");
+    EXPECT_EQ(picture[8], "RY........");
+    EXPECT_EQ(picture.back(), "BG........");
+    // For logs: the same rows, one per line.
+    const std::string text = board.pictureText();
+    EXPECT_EQ(text.size(), 10u * 10u + 9u);
+    EXPECT_EQ(text.substr(0, 11), ".........?\n");
+    EXPECT_EQ(text.substr(text.size() - 10), "BG........");
+}
+
 TEST(StarBoardDeal, ScriptedDrawsGiveKnownColoursColumnByColumn) {
     // Draw i for the i-th cell: column 0 takes draws 0-9, column 1 draws 10-19.
     struct Case {
@@ -204,9 +230,9 @@ TEST(StarBoardDeal, ScriptedDrawsGiveKnownColoursColumnByColumn) {
         {12, "YBGPRYBGPR", "YBGPRYBGPR"},
     };
     for (const Case& c : cases) {
-        ScriptedCRand script(counting(100));
+        ScriptedDraws script(counting(100));
         StarBoard board;
-        board.createStar(c.level);
+        board.createStar(c.level, script.source());
         EXPECT_EQ(script.drawn(), 100u);
         EXPECT_EQ(board.totalStarNum(), 100);
         std::string column0, column1;
@@ -219,19 +245,20 @@ TEST(StarBoardDeal, ScriptedDrawsGiveKnownColoursColumnByColumn) {
     }
     {
         // Large and odd draws: 2^31 − 1 is 3 modulo 4 and 2 modulo 5; a
-        // replaced generator's negative value still gives a colour.
-        ScriptedCRand script({2147483647, -3});
+        // source's negative value still gives a colour.
+        ScriptedDraws script({2147483647, -3});
         StarBoard board;
-        board.createStar(2);
+        board.createStar(2, script.source());
         EXPECT_EQ(board.colourAt(0, 0), stars::kPurple);
         EXPECT_EQ(board.colourAt(0, 1), stars::kBlue);
-        board.createStar(5);
+        board.createStar(5, script.source());
         EXPECT_EQ(board.colourAt(0, 0), stars::kGreen);
         EXPECT_EQ(board.colourAt(0, 1), stars::kGreen);
     }
 }
 
 TEST(StarBoardDeal, EarlyClassicLevelsNeverDealRed) {
+    // The default source: the C library's generator.
     engine::csrand(99);
     for (int level = 1; level <= 4; ++level) {
         int red = 0;
@@ -265,7 +292,7 @@ TEST(StarBoardEnd, FinishedBoardsPerMode) {
         {"three at the top right", {"YGRBYGRBGG", "BYGRBYGRBG"}, false, false, false},
     };
     for (const Case& c : cases) {
-        StarBoard board = boardOf(c.picture);
+        StarBoard board = StarBoard::fromPicture(c.picture);
         EXPECT_EQ(board.isFinish(StarMode::Classic), c.classicFinished) << c.what;
         EXPECT_EQ(board.isFinish(StarMode::Level), c.levelFinished) << c.what;
         EXPECT_EQ(board.isCleared(), c.cleared) << c.what;
@@ -286,9 +313,9 @@ TEST(StarBoardProps, BoomTakesTheNeighboursInOffsetOrderThenTheStar) {
         {"top edge", {9, 9}, {{8, 8}, {8, 9}, {9, 8}, {9, 9}}},
     };
     for (const Case& c : cases) {
-        ScriptedCRand script(counting(100));
+        ScriptedDraws script(counting(100));
         StarBoard board;
-        board.createStar(8);
+        board.createStar(8, script.source());
         const stars::BoomResult boom = board.runBoom(c.at.column, c.at.row);
         ASSERT_EQ(boom.pops.size(), c.pops.size()) << c.what;
         for (size_t i = 0; i < c.pops.size(); ++i) {
@@ -300,24 +327,24 @@ TEST(StarBoardProps, BoomTakesTheNeighboursInOffsetOrderThenTheStar) {
     }
 
     // On an empty cell nothing goes, but the fall still runs.
-    StarBoard board = boardOf({"B.", "..", "BB"});
+    StarBoard board = StarBoard::fromPicture({"B.", "..", "BB"});
     const stars::BoomResult boom = board.runBoom(1, 1);
     EXPECT_TRUE(boom.pops.empty());
     EXPECT_EQ(boom.moves.size(), 1u);
-    EXPECT_EQ(pictureOf(board), fullPicture({"B.", "BB"}));
+    EXPECT_EQ(board.picture(), fullPicture({"B.", "BB"}));
 }
 
 TEST(StarBoardProps, RecolourDrawsModuloFiveForEveryStarColumnByColumn) {
-    StarBoard board = boardOf({
+    StarBoard board = StarBoard::fromPicture({
         "B..",
         "BB.",
         "BBB",
     });
-    ScriptedCRand script(counting(10));
-    board.runStick();
+    ScriptedDraws script(counting(10));
+    board.runStick(script.source());
     EXPECT_EQ(script.drawn(), 6u) << "one draw per star, none for empty cells";
     // Draws 0 … 5 modulo 5: Y B G | P R | Y — red appears whatever the level.
-    EXPECT_EQ(pictureOf(board), fullPicture({
+    EXPECT_EQ(board.picture(), fullPicture({
                                     "G..",
                                     "BR.",
                                     "YPY",
@@ -326,7 +353,7 @@ TEST(StarBoardProps, RecolourDrawsModuloFiveForEveryStarColumnByColumn) {
 
 TEST(StarBoardSweep, SinglePopsFromTheRightThenTheRestTogether) {
     // 15 stars: countdown 10 … 5 takes six one at a time, 4 takes the nine left.
-    StarBoard board = boardOf({
+    StarBoard board = StarBoard::fromPicture({
         "B.G.R",
         "BYG.R",
         "BYGBR",

@@ -12,6 +12,7 @@
 #include "games/stars/Star.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
+#include "games/stars/StarLook.h"
 #include "games/stars/StarPauseGame.h"
 #include "net/PokerInputPackage.h"
 #include "net/UserData.h"
@@ -55,22 +56,6 @@ protected:
     }
     engine::testing::Harness h;
 };
-
-// Leftover stars that never make a pair: row 0 then row 1, alternating blue
-// and green so no two edge neighbours match; a red pair on top of column 0
-// ends the board when tapped.
-stars::StarBoard boardEndingWith(int leftover) {
-    stars::StarBoard board;
-    for (int i = 0; i < leftover; ++i) {
-        const int c = i % 10, r = i / 10;
-        board.setStar(c, r, (c + r) % 2 == 0 ? stars::kBlue : stars::kGreen);
-    }
-    int top = 0;
-    while (board.hasStar(0, top)) ++top;
-    board.setStar(0, top, stars::kRed);
-    board.setStar(0, top + 1, stars::kRed);
-    return board;
-}
 
 TEST_F(StarGameLayerTest, ARemovalScoresWithFloatingValuesAndASingleStarIsNotTaken) {
     writeSave(h, {"B...", "B...", "BGGR"}, 1, 0);
@@ -140,7 +125,7 @@ TEST_F(StarGameLayerTest, SweepOfFifteenPopsSixSinglyThenNineWithBonusLabelsAndL
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
     EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
     game->props_boom();
-    EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kBoom), 3);
+    EXPECT_EQ(game->propCount(StarGameLayer::kBoom), 3);
 
     std::vector<int> counts = {game->totalStarNum()};
     int zeros = 0;
@@ -153,10 +138,10 @@ TEST_F(StarGameLayerTest, SweepOfFifteenPopsSixSinglyThenNineWithBonusLabelsAndL
     }
     EXPECT_EQ(counts, (std::vector<int>{15, 14, 13, 12, 11, 10, 9, 0}));
     EXPECT_EQ(zeros, 9);
-    EXPECT_FALSE(StarGameLayer::isResultShown());
+    EXPECT_FALSE(game->isResultShown());
     h.advance(2.1f);
     // 20 points are below the first target: the game-over panel.
-    EXPECT_TRUE(StarGameLayer::isResultShown());
+    EXPECT_TRUE(game->isResultShown());
     EXPECT_NE(h.findByName("continue"), nullptr);
     backKey();
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
@@ -177,7 +162,7 @@ TEST_F(StarGameLayerTest, PassingTheTargetShowsTheNextLevelsTargetAndCarriesTheS
     EXPECT_TRUE(game->isTargetReached());
     EXPECT_EQ(stars::grade, 990 + 20 + 2000);
     h.advance(1.6f + 0.5f + 2.1f);
-    ASSERT_TRUE(StarGameLayer::isResultShown());
+    ASSERT_TRUE(game->isResultShown());
     EXPECT_EQ(stars::level, 2);
     EXPECT_EQ(countText(labelTexts(h), "2500"), 1);  // target of level 2 on the panel
     h.advance(2.6f);
@@ -207,7 +192,7 @@ TEST_F(StarGameLayerTest, BoomOnACornerAndInsideCostsOneAndScoresNothing) {
         EXPECT_FALSE(game->isBoomArmed());
         EXPECT_EQ(game->totalStarNum(), 100 - c.removed);
         EXPECT_EQ(stars::grade, 0);
-        EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kBoom), 2);
+        EXPECT_EQ(game->propCount(StarGameLayer::kBoom), 2);
         EXPECT_EQ(h.settings()->getIntegerForKey("boom_property"), 2);
         EXPECT_TRUE(game->board().isSettled());
     }
@@ -234,7 +219,7 @@ TEST_F(StarGameLayerTest, ColourMenuOpensBesideTheStarAndItsButtonsRecolourOrGiv
         h.settings()->setIntegerForKey("one_exch_property", 3);
         StarGameLayer* game = open();
         game->props_trans();
-        EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 2);
+        EXPECT_EQ(game->propCount(StarGameLayer::kOneColour), 2);
         tapCell(c.column, 0);
         ASSERT_TRUE(game->isColourMenuOpen());
         engine::Node* menu = game->getChildByTag(StarGameLayer::kColourMenuTag);
@@ -245,12 +230,12 @@ TEST_F(StarGameLayerTest, ColourMenuOpensBesideTheStarAndItsButtonsRecolourOrGiv
         EXPECT_EQ(game->totalStarNum(), 10);
         if (c.column == 4) {
             tapNode(h, h.findByName("back"));
-            EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 3);
+            EXPECT_EQ(game->propCount(StarGameLayer::kOneColour), 3);
         } else {
             tapNode(h, menu->getChildByTag(4));  // red
             EXPECT_EQ(game->board().colourAt(c.column, 0), stars::kRed);
             EXPECT_EQ(game->starAt(c.column, 0)->getStarColor(), stars::kRed);
-            EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 2);
+            EXPECT_EQ(game->propCount(StarGameLayer::kOneColour), 2);
         }
         EXPECT_FALSE(game->isColourMenuOpen());
         EXPECT_EQ(game->getChildByTag(StarGameLayer::kColourMenuTag), nullptr);
@@ -281,8 +266,8 @@ TEST_F(StarGameLayerTest, N75SetsTheCountInUseItsLabelAndTheFlushedKey) {
     post("n75", {{0xFD49, 9}, {0xFDB2, 5}});  // not a prop of this game
     post("n75", {{0xFDB2, 1}});               // no count
     post("n76", {{0xFD49, 8}, {0xFDB2, 1}});  // another command
-    EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kOneColour), 7);
-    EXPECT_EQ(StarGameLayer::propCount(StarGameLayer::kBoom), 3);
+    EXPECT_EQ(game->propCount(StarGameLayer::kOneColour), 7);
+    EXPECT_EQ(game->propCount(StarGameLayer::kBoom), 3);
     EXPECT_EQ(static_cast<engine::Label*>(game->getChildByTag(111))->getString(), "7");
     h.reloadSettings();
     EXPECT_EQ(h.settings()->getIntegerForKey("one_exch_property"), 7);

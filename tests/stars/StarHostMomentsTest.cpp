@@ -89,7 +89,7 @@ StarGameLayer* openClassic(Harness& h) {
 StarGameLayer* classicToResult(Harness& h, int level, int grade) {
     writeSave(h, {"BGB"}, level, grade);
     StarGameLayer* game = openClassic(h);
-    EXPECT_TRUE(stepUntil(h, [] { return StarGameLayer::isResultShown(); }));
+    EXPECT_TRUE(stepUntil(h, [game] { return game->isResultShown(); }));
     return game;
 }
 
@@ -398,8 +398,9 @@ TEST_F(StarHostMomentsTest, ResultPanelsPauseTheMusicAndResumeItAfterFiveCountdo
         audio->playBackgroundMusic("music/bgmusic.mp3", true);
 
         writeSave(h, {"BGB"}, c.level, 0);
-        openClassic(h);
-        ASSERT_TRUE(stepUntil(h, [] { return StarGameLayer::isResultShown(); }));
+        StarGameLayer* game = openClassic(h);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(stepUntil(h, [game] { return game->isResultShown(); }));
         const std::vector<std::string> effects = rec->namesOf(engine::AudioOp::PlayEffect);
         if (!c.effect) {
             EXPECT_EQ(rec->musicState(), engine::MusicState::Playing);

@@ -13,6 +13,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "games/stars/Star.h"
+#include "games/stars/StarLook.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarLevel.h"
 #include "games/stars/StarLevelData.h"

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "games/stars/StarLevelData.h"
+#include "games/stars/StarLook.h"
 #include "tests/stars/BoardPictures.h"
 #include "tools/star_levels/StarSolver.h"
 
@@ -14,7 +15,6 @@ namespace {
 using stars::StarBoard;
 using stars::StarMode;
 using stars_test::fullPicture;
-using stars_test::pictureOf;
 
 StarBoard level(int n) {
     StarBoard board;
@@ -108,7 +108,7 @@ TEST(StarLevels, FirstTapOnLevelOneTakesTheGreenFrame) {
     EXPECT_EQ(tap.score, 1805);
     EXPECT_EQ(stars::removalMessage(StarMode::Level, tap.groupSize, tap.score), "消除19颗星星,得分:1805 ");
     EXPECT_EQ(tap.removal.stars.front().value, 185);
-    EXPECT_EQ(pictureOf(board), fullPicture({
+    EXPECT_EQ(board.picture(), fullPicture({
                                     "PGPGPGRGR",
                                     "PGPGPGRGG",
                                     "PGPGPGRRR",
@@ -181,7 +181,7 @@ TEST(StarLevels, SolverProvesABoardUnclearable) {
         {"empty", {}, stars::SolveResult::Cleared},
     };
     for (const Case& c : cases) {
-        const StarBoard board = stars_test::boardOf(c.picture);
+        const StarBoard board = StarBoard::fromPicture(c.picture);
         const stars::SolveResult solved = stars::solveLevelBoard(board);
         EXPECT_EQ(solved.outcome, c.outcome) << c.what;
         if (c.outcome == stars::SolveResult::Cleared) {

@@ -85,7 +85,7 @@ TEST_F(StarPropPurchaseTest, AnEmptyPropOpensItsOfferWhoseYesSendsC82ForThatProp
         EXPECT_FALSE(game->isBoomArmed());
         EXPECT_FALSE(game->isOneColourArmed());
         EXPECT_EQ(game->board(), before);
-        EXPECT_EQ(StarGameLayer::propCount(c.prop), 0);
+        EXPECT_EQ(game->propCount(c.prop), 0);
         auto* prompt = dynamic_cast<StarCnthintLayer*>(game->getChildByTag(StarGameLayer::kPropPromptTag));
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->getLocalZOrder(), 10);
@@ -114,14 +114,14 @@ TEST_F(StarPropPurchaseTest, AnEmptyPropOpensItsOfferWhoseYesSendsC82ForThatProp
         body->PutInt(0xFD49, 5);
         body->PutInt(0xFDB2, c.prop);
         peer.send(nettest::frameBytes("n75", std::move(body)));
-        ASSERT_TRUE(stepUntil(peer, [&] { return StarGameLayer::propCount(c.prop) == 5; }));
+        ASSERT_TRUE(stepUntil(peer, [&] { return game->propCount(c.prop) == 5; }));
         auto* count = dynamic_cast<engine::Label*>(game->getChildByTag(StarGameLayer::kBoomCountTag + c.prop - 1));
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->getString(), "5");
         (game->*c.press)();
         h().step();
         EXPECT_EQ(game->getChildByTag(StarGameLayer::kPropPromptTag), nullptr);
-        EXPECT_EQ(StarGameLayer::propCount(c.prop), 4);
+        EXPECT_EQ(game->propCount(c.prop), 4);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "games/stars/StarKeys.h"
+#include "games/stars/StarLook.h"
 #include "games/stars/StarRules.h"
 
 namespace {
@@ -51,12 +53,12 @@ TEST(StarRules, EndBonusAndItsMessage) {
     EXPECT_EQ(stars::bonusMessage(0, stars::endBonus(0)), "剩余0颗星星,奖励:2000");
 }
 
-TEST(StarRules, RemovalMessagesDifferByATrailingBlank) {
+TEST(StarLook, RemovalMessagesDifferByATrailingBlank) {
     EXPECT_EQ(stars::removalMessage(StarMode::Classic, 4, 80), "消除4颗星星,得分:80");
     EXPECT_EQ(stars::removalMessage(StarMode::Level, 19, 1805), "消除19颗星星,得分:1805 ");
 }
 
-TEST(StarRules, PopSoundsAndPraiseGrowWithTheGroup) {
+TEST(StarLook, PopSoundsAndPraiseGrowWithTheGroup) {
     struct Case {
         int n;
         std::vector<int> ticks;
@@ -84,7 +86,7 @@ TEST(StarRules, DrawsMapToColoursAndUnknownColoursShowAsYellow) {
     EXPECT_EQ(stars::positionOfItem(3, 2), engine::Vec2(162, 213));
 }
 
-TEST(StarRules, ColourMenuStaysOnScreenAndSaveKeysNameTheCell) {
+TEST(StarLook, ColourMenuStaysOnScreenAndSaveKeysNameTheCell) {
     struct Case {
         float x, menuX;
     };
@@ -92,8 +94,9 @@ TEST(StarRules, ColourMenuStaysOnScreenAndSaveKeysNameTheCell) {
         const engine::Vec2 menu = stars::colourMenuPosition(engine::Vec2(c.x, 213));
         EXPECT_EQ(menu, engine::Vec2(c.menuX, 295)) << c.x;
     }
-    EXPECT_EQ(stars::boardSaveKey(0, 0), "row00_col");
-    EXPECT_EQ(stars::boardSaveKey(3, 9), "row39_col");
+    EXPECT_EQ(stars::keys::boardSaveKey(0, 0), "row00_col");
+    EXPECT_EQ(stars::keys::boardSaveKey(3, 9), "row39_col");
+    EXPECT_EQ(stars::keys::levelGradeKey(75), "level_75_grade");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "engine/scene/Node.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
-#include "games/stars/StarRules.h"
+#include "games/stars/StarKeys.h"
+#include "games/stars/StarLook.h"
 #include "tests/stars/BoardPictures.h"
 
 namespace stars_test {
@@ -22,12 +23,13 @@ inline void writeSave(engine::testing::Harness& h, const stars::StarBoard& board
     store->setIntegerForKey("level", level);
     store->setIntegerForKey("grade", grade);
     for (int c = 0; c < stars::kColumns; ++c)
-        for (int r = 0; r < stars::kRows; ++r) store->setIntegerForKey(stars::boardSaveKey(c, r), board.colourAt(c, r));
+        for (int r = 0; r < stars::kRows; ++r)
+            store->setIntegerForKey(stars::keys::boardSaveKey(c, r), board.colourAt(c, r));
     store->flush();
 }
 
 inline void writeSave(engine::testing::Harness& h, const std::vector<std::string>& rows, int level, int grade) {
-    writeSave(h, boardOf(rows), level, grade);
+    writeSave(h, stars::StarBoard::fromPicture(rows), level, grade);
 }
 
 // The centre of a cell's resting square, in design points.

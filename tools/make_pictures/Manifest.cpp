@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -11,6 +11,8 @@
 
 namespace pictures {
 namespace {
+
+constexpr int kMaxSide = 4096;
 
 // Splits on blanks; a double-quoted stretch (also after "key=") keeps its blanks.
 bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
@@ -108,12 +110,47 @@ std::string extensionOf(const std::string& name) {
     return ext;
 }
 
-// Pictures are PNG or JPEG files; a bitmap font is named by its .fnt file.
-bool validName(const std::string& name, Shape shape) {
+// Something before the extension: "a.fnt", "fonts/a.fnt", not ".fnt" or "fonts/.fnt".
+bool hasBaseName(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    return dot != std::string::npos && dot > 0 && name[dot - 1] != '/';
+}
+
+// Pictures are PNG or JPEG files; a bitmap font is named by its .fnt file,
+// a sheet by its .plist; a frame by any relative path.
+bool validName(const std::string& name, Shape shape, bool frame) {
     if (!validPath(name)) return false;
     const std::string ext = extensionOf(name);
-    if (shape == Shape::BitmapFont) return ext == "fnt" && name.size() > 4 && name[name.size() - 5] != '/';
-    return ext == "png" || ext == "jpg" || ext == "jpeg";
+    if (shape == Shape::BitmapFont) return ext == "fnt" && hasBaseName(name);
+    if (shape == Shape::Sheet) return ext == "plist" && hasBaseName(name);
+    return frame || ext == "png" || ext == "jpg" || ext == "jpeg";
+}
+
+std::string nameError(const PictureSpec& p) {
+    if (!p.sheet.empty()) return "bad frame name \"" + p.sheet + ":" + p.name + "\"";
+    switch (p.shape) {
+        case Shape::BitmapFont: return "bad bitmap font name \"" + p.name + "\" (a relative .fnt path)";
+        case Shape::Sheet: return "bad sheet name \"" + p.name + "\" (a relative .plist path)";
+        default: return "bad picture name \"" + p.name + "\" (a relative .png or .jpg path)";
+    }
+}
+
+// "x,y,w,h" inside a picture of the given size.
+bool parseBox(const std::string& s, int width, int height, PictureSpec& p) {
+    int v[4];
+    std::stringstream parts(s);
+    std::string part;
+    for (int i = 0; i < 4; ++i) {
+        if (!std::getline(parts, part, ',') || !parseInt(part, 0, kMaxSide, v[i])) return false;
+    }
+    if (std::getline(parts, part, ',') || v[2] < 1 || v[3] < 1 || v[0] + v[2] > width || v[1] + v[3] > height) {
+        return false;
+    }
+    p.boxX = v[0];
+    p.boxY = v[1];
+    p.boxWidth = v[2];
+    p.boxHeight = v[3];
+    return true;
 }
 
 std::string unescapeCaption(const std::string& s) {
@@ -133,7 +170,7 @@ bool parseShape(const std::string& s, Shape& out) {
     static const std::pair<const char*, Shape> kShapes[] = {
         {"rect", Shape::Rect},   {"rounded", Shape::Rounded},   {"circle", Shape::Circle}, {"star", Shape::Star},
         {"triangle", Shape::Triangle}, {"frame", Shape::Frame}, {"charmap", Shape::Charmap},
-        {"bmfont", Shape::BitmapFont}};
+        {"bmfont", Shape::BitmapFont}, {"sheet", Shape::Sheet}};
     for (const auto& [name, shape] : kShapes) {
         if (s == name) {
             out = shape;
@@ -142,8 +179,6 @@ bool parseShape(const std::string& s, Shape& out) {
     }
     return false;
 }
-
-constexpr int kMaxSide = 4096;
 
 }  // namespace
 
@@ -156,17 +191,30 @@ bool parsePictureLine(const std::string& line, PictureSpec& p, std::string& erro
     }
     p = PictureSpec();
     p.name = t[0];
+    const auto colon = p.name.find(':');
+    if (colon != std::string::npos) {
+        p.sheet = p.name.substr(0, colon);
+        p.name = p.name.substr(colon + 1);
+    }
     if (!parseShape(t[2], p.shape)) {
         error = "unknown shape \"" + t[2] + "\"";
         return false;
     }
-    if (!validName(p.name, p.shape)) {
-        error = p.shape == Shape::BitmapFont ? "bad bitmap font name \"" + p.name + "\" (a relative .fnt path)"
-                                             : "bad picture name \"" + p.name + "\" (a relative .png or .jpg path)";
+    const bool frame = !p.sheet.empty();
+    if (frame && (p.shape == Shape::Sheet || p.shape == Shape::BitmapFont)) {
+        error = "a sheet's frame is a picture, not a " + t[2];
+        return false;
+    }
+    if (!validName(p.name, p.shape, frame) || (frame && !validName(p.sheet, Shape::Sheet, false))) {
+        error = nameError(p);
         return false;
     }
     if (!parseSize(t[1], kMaxSide, p.width, p.height)) {
         error = "bad size \"" + t[1] + "\"";
+        return false;
+    }
+    if (p.shape == Shape::Sheet && t.size() > 3) {
+        error = "a sheet line has only its name, size and \"sheet\"";
         return false;
     }
     bool borderWidthGiven = false;
@@ -197,6 +245,8 @@ bool parsePictureLine(const std::string& line, PictureSpec& p, std::string& erro
         } else if (key == "borderwidth") {
             ok = parseInt(value, 0, kMaxSide / 2, p.borderWidth);
             borderWidthGiven = true;
+        } else if (key == "box") {
+            ok = parseBox(value, p.width, p.height, p);
         } else if (key == "corner") {
             ok = parseInt(value, 0, kMaxSide / 2, p.corner);
         } else if (key == "caption") {
@@ -255,16 +305,53 @@ bool parsePictureLine(const std::string& line, PictureSpec& p, std::string& erro
         error = "a bmfont needs fontsize=N and chars=...";
         return false;
     }
-    if (2 * p.corner > std::min(p.width, p.height)) {
+    const int shapeWidth = p.boxWidth ? p.boxWidth : p.width, shapeHeight = p.boxHeight ? p.boxHeight : p.height;
+    if (2 * p.corner > std::min(shapeWidth, shapeHeight)) {
         error = "corner radius larger than half the picture";
         return false;
     }
     return true;
 }
 
-Manifest parseManifest(const std::string& text, const std::string& sourceName) {
+static std::string withPngExtension(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".png";
+}
+
+std::string sheetPictureName(const std::string& plistName) { return withPngExtension(plistName); }
+
+std::string bitmapFontPictureName(const std::string& fntName) { return withPngExtension(fntName); }
+
+namespace {
+
+// Records a line's names; false with `error` when one is taken.
+bool claimNames(const PictureSpec& spec, const std::string& source, int line, Manifest& m,
+                manifests::ManifestNames& names, std::string& error) {
+    if (!spec.sheet.empty()) {
+        const bool declared = std::any_of(m.sheets.begin(), m.sheets.end(),
+                                          [&](const SheetSpec& s) { return s.name == spec.sheet; });
+        if (!declared) {
+            error = "no sheet \"" + spec.sheet + "\" above in this file";
+            return false;
+        }
+        // Frame names are one namespace in the sprite-frame cache.
+        return names.add("sprite frame", spec.name, source, line, error);
+    }
+    if (spec.shape == Shape::Sheet) {
+        return names.add("sheet", spec.name, source, line, error) &&
+               names.add("picture", sheetPictureName(spec.name), source, line, error);
+    }
+    if (spec.shape == Shape::BitmapFont) {
+        return names.add("bitmap font", spec.name, source, line, error) &&
+               names.add("picture", bitmapFontPictureName(spec.name), source, line, error);
+    }
+    return names.add("picture", spec.name, source, line, error);
+}
+
+}  // namespace
+
+Manifest parseManifest(const std::string& text, const std::string& sourceName, manifests::ManifestNames& names) {
     Manifest m;
-    std::set<std::string> names;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -274,30 +361,61 @@ Manifest parseManifest(const std::string& text, const std::string& sourceName) {
         if (first == std::string::npos || line[first] == '#') continue;
         PictureSpec spec;
         std::string error;
-        if (parsePictureLine(line, spec, error) && !names.insert(spec.name).second) {
-            error = "picture \"" + spec.name + "\" named twice";
-        }
+        if (parsePictureLine(line, spec, error)) claimNames(spec, sourceName, number, m, names, error);
         if (!error.empty()) {
             engine::log("%s:%d: %s, line skipped: %s", sourceName.c_str(), number, error.c_str(), line.c_str());
             ++m.skippedLines;
             continue;
         }
+        spec.source = sourceName;
         spec.line = number;
-        m.pictures.push_back(std::move(spec));
+        if (spec.shape == Shape::Sheet) {
+            m.sheets.push_back({spec.name, spec.width, spec.height, {}, sourceName, number});
+        } else if (!spec.sheet.empty()) {
+            auto sheet = std::find_if(m.sheets.begin(), m.sheets.end(),
+                                      [&](const SheetSpec& s) { return s.name == spec.sheet; });
+            sheet->frames.push_back(std::move(spec));
+        } else {
+            m.pictures.push_back(std::move(spec));
+        }
     }
     return m;
 }
 
-bool readManifestFile(const std::string& path, Manifest& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log("make_pictures: cannot read the manifest \"%s\"", path.c_str());
-        return false;
+Manifest parseManifest(const std::string& text, const std::string& sourceName) {
+    manifests::ManifestNames names;
+    return parseManifest(text, sourceName, names);
+}
+
+bool readManifestFiles(const std::vector<std::string>& paths, Manifest& out) {
+    out = Manifest();
+    manifests::ManifestNames names;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            engine::log("make_pictures: cannot read the manifest \"%s\"", path.c_str());
+            return false;
+        }
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        Manifest one = parseManifest(buffer.str(), path, names);
+        for (auto& p : one.pictures) out.pictures.push_back(std::move(p));
+        for (auto& s : one.sheets) out.sheets.push_back(std::move(s));
+        out.skippedLines += one.skippedLines;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    out = parseManifest(buffer.str(), path);
     return true;
+}
+
+bool readManifestFile(const std::string& path, Manifest& out) { return readManifestFiles({path}, out); }
+
+std::vector<std::string> manifestFilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace pictures

@@ -148,8 +148,20 @@ void drawOutlined(Canvas& canvas, const engine::GlyphBitmap& g, int x0, int y0, 
     canvas.blendCoverage(g, x0, y0, toRGBA(s.glyphColor));
 }
 
+// The rectangle a shape and its caption are drawn in.
+struct Box {
+    int x, y, width, height;
+};
+
+Box shapeBox(const PictureSpec& s) {
+    if (s.boxWidth > 0) return {s.boxX, s.boxY, s.boxWidth, s.boxHeight};
+    return {0, 0, s.width, s.height};
+}
+
 void paintShape(const PictureSpec& s, Canvas& canvas) {
-    const float hw = s.width / 2.f, hh = s.height / 2.f;
+    const Box box = shapeBox(s);
+    const float hw = box.width / 2.f, hh = box.height / 2.f;
+    const float cx = box.x + hw, cy = box.y + hh;
     const RGBA fill = toRGBA(s.fill), bottom = s.gradient.a > 0 ? toRGBA(s.gradient) : fill;
     const RGBA border = toRGBA(s.border), background = toRGBA(s.background);
     const bool hasBorder = s.border.a > 0 && s.borderWidth > 0;
@@ -159,10 +171,11 @@ void paintShape(const PictureSpec& s, Canvas& canvas) {
     const float corner = static_cast<float>(s.corner);
 
     for (int y = 0; y < s.height; ++y) {
-        const float py = y + 0.5f - hh;
-        const RGBA rowFill = s.height > 1 ? lerp(fill, bottom, static_cast<float>(y) / (s.height - 1)) : fill;
+        const float py = y + 0.5f - cy;
+        const float down = std::clamp(static_cast<float>(y - box.y) / std::max(1, box.height - 1), 0.f, 1.f);
+        const RGBA rowFill = box.height > 1 ? lerp(fill, bottom, down) : fill;
         for (int x = 0; x < s.width; ++x) {
-            const float px = x + 0.5f - hw;
+            const float px = x + 0.5f - cx;
             float d;
             switch (s.shape) {
                 case Shape::Rect: d = roundedBoxDistance(px, py, hw, hh, 0); break;
@@ -191,13 +204,14 @@ float luminance(Color4B c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; 
 
 void paintCaption(const PictureSpec& s, engine::Font* font, Canvas& canvas) {
     if (s.caption.empty() || !font) return;
-    const float boxW = s.width * 0.9f, boxH = s.height * 0.9f;
+    const Box box = shapeBox(s);
+    const float boxW = box.width * 0.9f, boxH = box.height * 0.9f;
     float size = s.captionSize;
     engine::TextLayoutOptions opts;
     opts.hAlignment = engine::TextHAlignment::CENTER;
     opts.vAlignment = engine::TextVAlignment::CENTER;
     if (size <= 0) {
-        size = std::max(8.f, std::min({s.height * 0.3f, s.width * 0.3f, 72.f}));
+        size = std::max(8.f, std::min({box.height * 0.3f, box.width * 0.3f, 72.f}));
         auto probe = engine::layoutText(s.caption, engine::SizedFont(font, size), opts);
         float fit = 1;
         if (probe.contentSize.width > boxW) fit = std::min(fit, boxW / probe.contentSize.width);
@@ -211,8 +225,9 @@ void paintCaption(const PictureSpec& s, engine::Font* font, Canvas& canvas) {
     } else {
         colour = luminance(s.fill) > 140 ? toRGBA(Color4B(50, 38, 38, 255)) : toRGBA(Color4B(255, 255, 255, 255));
     }
-    // The content box is centred in the picture; layout y runs up from its bottom.
-    const float ox = (s.width - layout.contentSize.width) / 2, oy = (s.height - layout.contentSize.height) / 2;
+    // The text is centred in the shape's box; layout y runs up from its bottom.
+    const float ox = box.x + (box.width - layout.contentSize.width) / 2;
+    const float oy = (s.height - box.y - box.height) + (box.height - layout.contentSize.height) / 2;
     for (const auto& g : layout.glyphs) {
         auto bitmap = font->getGlyph(g.codePoint, size);
         if (bitmap->coverage.empty()) continue;
@@ -268,12 +283,20 @@ void paintCharmap(const PictureSpec& s, engine::Font* font, Canvas& canvas) {
     }
 }
 
-}  // namespace
-
-std::string bitmapFontPictureName(const std::string& fntName) {
-    const auto dot = fntName.find_last_of('.');
-    return (dot == std::string::npos ? fntName : fntName.substr(0, dot)) + ".png";
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out.push_back(ch);
+        }
+    }
+    return out;
 }
+
+}  // namespace
 
 bool renderBitmapFont(const PictureSpec& s, engine::Font* font, const std::string& pictureFile, BitmapFontSheet& out,
                       std::string& error) {
@@ -381,15 +404,132 @@ engine::RefPtr<engine::Image> renderPicture(const PictureSpec& spec, engine::Fon
     return canvas.toImage();
 }
 
-bool writePicture(const PictureSpec& spec, engine::Font* font, const std::string& outDir) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(outDir) / spec.name;
+bool renderSheet(const SheetSpec& sheet, engine::Font* font, const std::string& pictureFile, SheetPicture& out,
+                 std::string& error) {
+    constexpr int kSpacing = 2;  // clear pixels around every frame, so filtering never mixes two
+    if (sheet.width <= 0 || sheet.height <= 0 || sheet.width > engine::Image::kMaxSide ||
+        sheet.height > engine::Image::kMaxSide) {
+        error = "unusable sheet size";
+        return false;
+    }
+    engine::RefPtr<engine::Image> picture(engine::Image::createBlank(sheet.width, sheet.height));
+    std::vector<engine::Rect> places;
+    std::string entries;
+    int x = kSpacing, y = kSpacing, rowHeight = 0;
+    char line[512];
+    for (const PictureSpec& frame : sheet.frames) {
+        if (x + frame.width + kSpacing > sheet.width) {
+            x = kSpacing;
+            y += rowHeight + kSpacing;
+            rowHeight = 0;
+        }
+        if (x + frame.width + kSpacing > sheet.width || y + frame.height + kSpacing > sheet.height) {
+            error = "the frames do not fit a " + std::to_string(sheet.width) + "x" + std::to_string(sheet.height) +
+                    " sheet (from \"" + frame.name + "\" on)";
+            return false;
+        }
+        auto image = renderPicture(frame, font);
+        if (!image) {
+            error = "cannot draw the frame \"" + frame.name + "\"";
+            return false;
+        }
+        for (int fy = 0; fy < frame.height; ++fy) {
+            for (int fx = 0; fx < frame.width; ++fx) picture->setPixel(x + fx, y + fy, image->getPixel(fx, fy));
+        }
+        places.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(frame.width),
+                            static_cast<float>(frame.height));
+        const std::string key = xmlEscaped(frame.name);
+        std::snprintf(line, sizeof line,
+                      "        <key>%s</key>\n"
+                      "        <dict>\n"
+                      "            <key>frame</key>\n"
+                      "            <string>{{%d,%d},{%d,%d}}</string>\n"
+                      "            <key>offset</key>\n"
+                      "            <string>{0,0}</string>\n"
+                      "            <key>rotated</key>\n"
+                      "            <false/>\n"
+                      "            <key>sourceColorRect</key>\n"
+                      "            <string>{{0,0},{%d,%d}}</string>\n"
+                      "            <key>sourceSize</key>\n"
+                      "            <string>{%d,%d}</string>\n"
+                      "        </dict>\n",
+                      key.c_str(), x, y, frame.width, frame.height, frame.width, frame.height, frame.width,
+                      frame.height);
+        entries += line;
+        x += frame.width + kSpacing;
+        rowHeight = std::max(rowHeight, frame.height);
+    }
+    std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n"
+        "<dict>\n"
+        "    <key>frames</key>\n"
+        "    <dict>\n" +
+        entries +
+        "    </dict>\n"
+        "    <key>metadata</key>\n"
+        "    <dict>\n"
+        "        <key>format</key>\n"
+        "        <integer>2</integer>\n"
+        "        <key>realTextureFileName</key>\n"
+        "        <string>" + xmlEscaped(pictureFile) + "</string>\n"
+        "        <key>size</key>\n"
+        "        <string>{" + std::to_string(sheet.width) + "," + std::to_string(sheet.height) + "}</string>\n"
+        "        <key>textureFileName</key>\n"
+        "        <string>" + xmlEscaped(pictureFile) + "</string>\n"
+        "    </dict>\n"
+        "</dict>\n"
+        "</plist>\n";
+    out.picture = picture;
+    out.plist = std::move(plist);
+    out.frames = std::move(places);
+    return true;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool makeFolderOf(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
         engine::log("make_pictures: cannot create \"%s\": %s", path.parent_path().c_str(), ec.message().c_str());
         return false;
     }
+    return true;
+}
+
+bool writeText(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) {
+        engine::log("make_pictures: cannot write \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeSheet(const SheetSpec& sheet, engine::Font* font, const std::string& outDir) {
+    const fs::path path = fs::path(outDir) / sheet.name;
+    if (!makeFolderOf(path)) return false;
+    const std::string pictureName = sheetPictureName(sheet.name);
+    SheetPicture out;
+    std::string error;
+    if (!renderSheet(sheet, font, fs::path(pictureName).filename().string(), out, error)) {
+        engine::log("%s:%d: cannot draw the sheet \"%s\": %s", sheet.source.c_str(), sheet.line, sheet.name.c_str(),
+                    error.c_str());
+        return false;
+    }
+    return out.picture->saveToFile((fs::path(outDir) / pictureName).string()) && writeText(path, out.plist);
+}
+
+bool writePicture(const PictureSpec& spec, engine::Font* font, const std::string& outDir) {
+    const fs::path path = fs::path(outDir) / spec.name;
+    if (!makeFolderOf(path)) return false;
     if (spec.shape == Shape::BitmapFont) {
         const std::string pictureName = bitmapFontPictureName(spec.name);
         const std::string pictureFile = fs::path(pictureName).filename().string();
@@ -399,14 +539,7 @@ bool writePicture(const PictureSpec& spec, engine::Font* font, const std::string
             engine::log("make_pictures: cannot draw the bitmap font \"%s\": %s", spec.name.c_str(), error.c_str());
             return false;
         }
-        if (!sheet.picture->saveToFile((fs::path(outDir) / pictureName).string())) return false;
-        std::ofstream fnt(path, std::ios::binary | std::ios::trunc);
-        fnt << sheet.fnt;
-        if (!fnt.flush()) {
-            engine::log("make_pictures: cannot write \"%s\"", path.c_str());
-            return false;
-        }
-        return true;
+        return sheet.picture->saveToFile((fs::path(outDir) / pictureName).string()) && writeText(path, sheet.fnt);
     }
     auto image = renderPicture(spec, font);
     if (!image) {

@@ -1,41 +1,57 @@
-// make_pictures: draws every picture of a manifest into a folder.
-//   make_pictures --manifest assets/pictures.txt --out build/assets [--strict]
-// --strict fails (exit 1) when a manifest line was skipped.
+// make_pictures: draws every picture of a set of manifests into a folder.
+//   make_pictures --manifest assets/pictures/hall.txt [--manifest ...] --out build/assets [--strict]
+// A name defined in two of the files, like any line that cannot be read, is
+// logged and skipped; --strict then fails (exit 1).
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/render/FontCache.h"
 #include "tools/make_pictures/Manifest.h"
 #include "tools/make_pictures/PictureMaker.h"
 
 int main(int argc, char** argv) {
-    std::string manifestPath, outDir;
+    std::vector<std::string> manifestPaths;
+    std::string outDir;
     bool strict = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc) {
-            manifestPath = argv[++i];
+            manifestPaths.push_back(argv[++i]);
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             outDir = argv[++i];
         } else if (!std::strcmp(argv[i], "--strict")) {
             strict = true;
         } else {
-            std::fprintf(stderr, "usage: make_pictures --manifest FILE --out DIR [--strict]\n");
+            std::fprintf(stderr, "usage: make_pictures --manifest FILE [--manifest FILE ...] --out DIR [--strict]\n");
             return 2;
         }
     }
-    if (manifestPath.empty() || outDir.empty()) {
-        std::fprintf(stderr, "usage: make_pictures --manifest FILE --out DIR [--strict]\n");
+    if (manifestPaths.empty() || outDir.empty()) {
+        std::fprintf(stderr, "usage: make_pictures --manifest FILE [--manifest FILE ...] --out DIR [--strict]\n");
         return 2;
     }
     pictures::Manifest manifest;
-    if (!pictures::readManifestFile(manifestPath, manifest)) return 1;
+    if (!pictures::readManifestFiles(manifestPaths, manifest)) return 1;
     engine::Font* font = engine::FontCache::getInstance()->getDefaultFont();
     int failed = 0;
+    size_t written = 0;
     for (const auto& spec : manifest.pictures) {
-        if (!pictures::writePicture(spec, font, outDir)) ++failed;
+        if (pictures::writePicture(spec, font, outDir)) {
+            ++written;
+        } else {
+            ++failed;
+        }
     }
-    std::printf("make_pictures: %zu pictures written to %s", manifest.pictures.size() - failed, outDir.c_str());
+    size_t sheets = 0;
+    for (const auto& sheet : manifest.sheets) {
+        if (pictures::writeSheet(sheet, font, outDir)) {
+            ++sheets;
+        } else {
+            ++failed;
+        }
+    }
+    std::printf("make_pictures: %zu pictures and %zu sprite sheets written to %s", written, sheets, outDir.c_str());
     if (manifest.skippedLines) std::printf(", %d manifest lines skipped", manifest.skippedLines);
     std::printf("\n");
     if (failed || (strict && manifest.skippedLines)) return 1;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <set>
 #include <sstream>
 
 namespace sounds {
@@ -78,8 +77,12 @@ double semitones(double base, int steps) { return base * std::pow(2.0, steps / 1
 }  // namespace
 
 Manifest parseManifest(const std::string& text, const std::string& sourceName) {
+    manifests::ManifestNames names;
+    return parseManifest(text, sourceName, names);
+}
+
+Manifest parseManifest(const std::string& text, const std::string& sourceName, manifests::ManifestNames& names) {
     Manifest m;
-    std::set<std::string> seen;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -91,12 +94,9 @@ Manifest parseManifest(const std::string& text, const std::string& sourceName) {
         SoundSpec spec;
         spec.line = number;
         std::string error;
-        if (parseLine(line, spec, error)) {
-            if (seen.insert(spec.name).second) {
-                m.sounds.push_back(spec);
-                continue;
-            }
-            error = "repeated name \"" + spec.name + "\"";
+        if (parseLine(line, spec, error) && names.add("sound", spec.name, sourceName, number, error)) {
+            m.sounds.push_back(spec);
+            continue;
         }
         std::fprintf(stderr, "%s:%d: %s\n", sourceName.c_str(), number, error.c_str());
         ++m.skippedLines;

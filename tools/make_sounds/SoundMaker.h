@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in sounds: short, distinct tones under the names the games play.
 //
-// Manifest, one sound per line (blank lines and '#' comments ignored):
+// Manifests (assets/sounds/*.txt), one sound per line (blank lines and '#'
+// comments ignored):
 //   <name> music|effect [hz=<base pitch>] [seconds=<length>]
 // The name is a relative path ending in ".wav" or ".mp3" (no "..", no leading
 // '/'). An effect is a quick two-note chirp, music a looping arpeggio; the
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/manifests/ManifestNames.h"
 
 namespace sounds {
 
@@ -29,8 +32,10 @@ struct Manifest {
     int skippedLines = 0;
 };
 
-// Malformed lines and repeated names are reported on stderr as
+// Malformed lines and names defined before (in `names`, which collects the
+// names of every file read with it) are reported on stderr as
 // "<source>:<line>: <reason>" and skipped.
+Manifest parseManifest(const std::string& text, const std::string& sourceName, manifests::ManifestNames& names);
 Manifest parseManifest(const std::string& text, const std::string& sourceName);
 
 constexpr int kSampleRate = 22050;

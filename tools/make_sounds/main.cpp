@@ -1,7 +1,9 @@
-// make_sounds: writes every sound of a manifest into a folder.
-//   make_sounds --manifest sounds.txt --out build/assets [--lame /usr/bin/lame] [--strict]
-// Without --lame the ".mp3" names are left out (and counted). --strict fails
-// (exit 1) when a manifest line was skipped.
+// make_sounds: writes every sound of a set of manifests into a folder.
+//   make_sounds --manifest assets/sounds/stars.txt [--manifest ...] --out build/assets
+//               [--lame /usr/bin/lame] [--strict]
+// Without --lame the ".mp3" names are left out (and counted). A name defined
+// in two of the files, like any line that cannot be read, is reported and
+// skipped; --strict then fails (exit 1).
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -77,18 +79,20 @@ bool finishMp3(const Mp3Job& job, bool exitedOk) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: make_sounds --manifest FILE --out DIR [--lame PROGRAM] [--strict]\n");
+    std::fprintf(stderr,
+                 "usage: make_sounds --manifest FILE [--manifest FILE ...] --out DIR [--lame PROGRAM] [--strict]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifestPath, outDir, lame;
+    std::vector<std::string> manifestPaths;
+    std::string outDir, lame;
     bool strict = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc) {
-            manifestPath = argv[++i];
+            manifestPaths.push_back(argv[++i]);
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             outDir = argv[++i];
         } else if (!std::strcmp(argv[i], "--lame") && i + 1 < argc) {
@@ -99,16 +103,22 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (manifestPath.empty() || outDir.empty()) return usage();
+    if (manifestPaths.empty() || outDir.empty()) return usage();
     // Absolute, so that no path handed to lame can look like an option.
     outDir = fs::absolute(outDir).string();
 
-    std::string text;
-    if (!readWhole(manifestPath, text)) {
-        std::fprintf(stderr, "make_sounds: cannot read %s\n", manifestPath.c_str());
-        return 1;
+    sounds::Manifest manifest;
+    manifests::ManifestNames names;
+    for (const std::string& path : manifestPaths) {
+        std::string text;
+        if (!readWhole(path, text)) {
+            std::fprintf(stderr, "make_sounds: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        sounds::Manifest one = sounds::parseManifest(text, path, names);
+        manifest.sounds.insert(manifest.sounds.end(), one.sounds.begin(), one.sounds.end());
+        manifest.skippedLines += one.skippedLines;
     }
-    sounds::Manifest manifest = sounds::parseManifest(text, manifestPath);
 
     int written = 0, failed = 0, leftOut = 0;
     // Encodings run side by side, a few at a time.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <set>
 #include <string>
@@ -16,6 +17,24 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kFrequency = 44100;
 constexpr int kChunkBytes = 1024;
+
+// ALSA's library writes its own error lines to standard error when it finds
+// no sound card; the back end says once that sounds are off instead. SDL
+// loads the library at run time, so its error handler is reached the same
+// way (the library is loaded once per process: SDL then gets this instance).
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+    static const bool done = [] {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler) setHandler(&quietAlsaError);
+        return true;
+    }();
+    (void)done;
+}
 
 int mixerVolume(float v) {
     int n = static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
@@ -120,6 +139,7 @@ bool SdlAudioBackend::init() {
     Impl& d = *_impl;
     if (d.open) return true;
     if (d.closed) return false;
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlAudioBackend: no audio, sounds are off: %s", SDL_GetError());
         d.closed = true;

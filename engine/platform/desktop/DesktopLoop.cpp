@@ -265,10 +265,10 @@ int runWindow(const DesktopOptions& options) {
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
                         inBackground = true;
                         input.cancel();
-                        if (app) app->applicationDidEnterBackground();
+                        if (app) app->enterBackground();
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && inBackground) {
                         inBackground = false;
-                        if (app) app->applicationWillEnterForeground();
+                        if (app) app->enterForeground();
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         input.cancel();
                     }

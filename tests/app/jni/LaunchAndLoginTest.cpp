@@ -24,6 +24,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
 #include "engine/testing/Harness.h"
+#include "hall/GameNames.h"
+#include "hall/GameRegistry.h"
 #include "hall/HallScene.h"
 #include "jni/JvmEnvironment.h"
 #include "net/CGameNetBean.h"
@@ -406,6 +408,17 @@ TEST_F(LaunchAndLogin, ALoginEventWithoutABoolIsIgnored) {
     EXPECT_EQ(NetNode::existing(), nullptr);
     EXPECT_FALSE(g_is_login_success);
     EXPECT_TRUE(h->logContains("LoginScene: kEventLoginCallBack without a Bool ignored"));
+}
+
+// The launch registers every game games/CMakeLists.txt declares, before the
+// hall can open one.
+TEST_F(LaunchAndLogin, TheLaunchRegistersTheDeclaredGames) {
+    auto* games = hall::GameRegistry::getInstance();
+    const char* const scenes[] = {hall::scenes::kStarGameLayer, hall::scenes::kStarLevel};
+    for (const char* name : scenes) games->registerScene(name, hall::GameRegistry::SceneFactory());
+    ASSERT_FALSE(games->hasScene(hall::scenes::kStarGameLayer));
+    ASSERT_NE(startEngine(), nullptr);
+    for (const char* name : scenes) EXPECT_TRUE(games->hasScene(name)) << name;
 }
 
 }  // namespace
