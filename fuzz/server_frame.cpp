@@ -3,7 +3,7 @@
 // have the size its header announces, within the limit; a stream the server
 // would refuse (no magic, too long a frame) stops there, as the connection
 // is then closed. Each frame is decoded as the server decodes requests, and
-// the reader never holds less memory than the bytes it keeps.
+// no byte is lost or counted twice.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reader.consume(frameSize);
             delivered += frameSize;
         }
-        if (reader.held() < reader.pending()) std::abort();
     }
     if (delivered + reader.pending() != size) std::abort();
     return 0;

@@ -16,15 +16,16 @@
 #include "fuzz/FuzzClient.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
+#include "games/stars/StarKeys.h"
 #include "games/stars/StarRules.h"
 
 namespace {
 
 const std::vector<std::string>& saveKeys() {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {"level", "grade"};
+        std::vector<std::string> k = {stars::keys::kLevel, stars::keys::kGrade};
         for (int c = 0; c < stars::kColumns; ++c)
-            for (int r = 0; r < stars::kRows; ++r) k.push_back(stars::boardSaveKey(c, r));
+            for (int r = 0; r < stars::kRows; ++r) k.push_back(stars::keys::boardSaveKey(c, r));
         return k;
     }();
     return keys;
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store->setStringForKey(key, text.substr(at, end - at));
         at = end + 1;
     }
-    store->setBoolForKey("isArchive", true);
+    store->setBoolForKey(stars::keys::kIsArchive, true);
     stars::level = 1;
     stars::grade = 0;
 
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         h.director()->runWithScene(scene);
     }
     h.step(3);
-    if (store->getBoolForKey("isArchive")) std::abort();  // a continued game takes the save
+    if (store->getBoolForKey(stars::keys::kIsArchive)) std::abort();  // a continued game takes the save
     engine::AutoreleasePool::getInstance()->clear();
     return 0;
 }

@@ -31,13 +31,6 @@ void FrameReader::append(const std::uint8_t* data, std::size_t n) {
         start_ = 0;
     }
     bytes_.insert(bytes_.end(), data, data + n);
-    // Once the header of a large frame is in, room for exactly the whole frame
-    // (rather than the doubling growth of the buffer).
-    if (pending() >= kHeaderLength) {
-        const std::uint32_t body = announcedLength();
-        const std::size_t end = start_ + kHeaderLength + body;
-        if (body <= kMaxBodyLength && end > bytes_.capacity()) bytes_.reserve(end);
-    }
 }
 
 std::uint32_t FrameReader::announcedLength() const {

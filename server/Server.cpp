@@ -5,9 +5,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -60,6 +62,9 @@ Peer peerOf(const sockaddr_in& a) {
     return {ip, ntohs(a.sin_port)};
 }
 
+// The listen queue is the system's largest: under a flood of connections the
+// loop accepts (and refuses) them quickly, and a real client's connect must
+// not wait for a queue that overflowed.
 int listenOn(const in_addr& address, int port, int& boundPort, std::string& error) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -72,7 +77,7 @@ int listenOn(const in_addr& address, int port, int& boundPort, std::string& erro
     a.sin_family = AF_INET;
     a.sin_addr = address;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 128) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         error = "port " + std::to_string(port) + ": " + std::strerror(errno);
         ::close(fd);
         return -1;
@@ -124,8 +129,26 @@ struct PayClient {
     bool dead = false;
 };
 
+namespace {
+
+std::size_t gameClientsAllowed() {
+    rlimit limit{};
+    std::size_t n = Server::kMaxGameClients;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const std::size_t open = static_cast<std::size_t>(limit.rlim_cur);
+        n = open > Server::kReservedDescriptors ? std::min(n, open - Server::kReservedDescriptors) : 1;
+    }
+    return n;
+}
+
+}  // namespace
+
 Server::Server(GameService& game, PaymentDesk& pay, ServerLimits limits)
-    : game_(game), pay_(pay), limits_(limits), scratch_(std::make_unique<DataXCmd>()) {
+    : game_(game),
+      pay_(pay),
+      limits_(limits),
+      maxGameClients_(gameClientsAllowed()),
+      scratch_(std::make_unique<DataXCmd>()) {
     if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         logLine("pipe: %s", std::strerror(errno));
     }
@@ -273,7 +296,7 @@ void Server::acceptGame() {
     while ((fd = acceptOne(gameListen_, peer)) >= 0) {
         // Refusals name the address only, so that a flood of them from one
         // host is one line repeated (and collapsed by the log).
-        if (games_.size() >= kMaxGameClients) {
+        if (games_.size() >= maxGameClients_) {
             logLine("game %s: refused, %zu game connections open", peer.address.c_str(), games_.size());
             ::close(fd);
             continue;
@@ -346,17 +369,17 @@ void Server::enforceLimits(std::int64_t now) {
             c->dead = true;
             continue;
         }
-        held += c->in.held();
+        held += c->in.pending();
     }
     while (held > limits_.maxHeldBytes) {
         GameClient* most = nullptr;
         for (auto& c : games_) {
-            if (!c->dead && (!most || c->in.held() > most->in.held())) most = c.get();
+            if (!c->dead && (!most || c->in.pending() > most->in.pending())) most = c.get();
         }
         if (!most) break;
         logLine("%s: holds %zu bytes, the most while all connections hold %zu (limit %zu), closed",
-                most->name.c_str(), most->in.held(), held, limits_.maxHeldBytes);
-        held -= most->in.held();
+                most->name.c_str(), most->in.pending(), held, limits_.maxHeldBytes);
+        held -= most->in.pending();
         most->dead = true;
     }
 }

@@ -25,16 +25,19 @@ struct ServerLimits {
     int frameTimeoutMs = 10000;
     // Game connections from one remote address; more are closed at once.
     std::size_t perAddress = 64;
-    // Memory of all game connections' input buffers together; past it the
-    // connection holding the most is closed, until the rest fit.
-    std::size_t maxHeldBytes = 32u << 20;
+    // Bytes of unfinished frames all game connections hold together; past
+    // it the connection holding the most is closed, until the rest fit.
+    std::size_t maxHeldBytes = 24u << 20;
 };
 
 class Server {
 public:
     // Open game and payment connections at most; more are closed at once.
-    static constexpr std::size_t kMaxGameClients = 1000;
+    // Game connections are also bounded by the descriptors the process may
+    // open (less a reserve for the rest of the server).
+    static constexpr std::size_t kMaxGameClients = 4096;
     static constexpr std::size_t kMaxPayClients = 32;
+    static constexpr std::size_t kReservedDescriptors = 64;
 
     Server(GameService& game, PaymentDesk& pay, ServerLimits limits = ServerLimits());
     ~Server();
@@ -70,6 +73,7 @@ private:
     GameService& game_;
     PaymentDesk& pay_;
     ServerLimits limits_;
+    std::size_t maxGameClients_;
     std::unordered_map<std::string, std::size_t> perAddress_;  // open game connections by remote address
     int gameListen_ = -1;
     int payListen_ = -1;

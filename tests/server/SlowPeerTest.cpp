@@ -107,7 +107,7 @@ TEST(GameServerSlowPeers, UnfinishedFramesTogetherHoldABoundedTotal) {
     ServerProcess server;
     ASSERT_TRUE(server.start(baseArgs(dir)));
     constexpr std::uint32_t kBody = 1u << 20;  // the largest body a frame may announce
-    constexpr int kPeers = 48;                 // 48 MiB announced, over the 32 MiB bound
+    constexpr int kPeers = 40;                 // 40 MiB sent, over the 24 MiB bound
     std::vector<std::unique_ptr<Client>> peers;
     std::vector<std::uint8_t> almost = headerOf(kBody);
     almost.resize(almost.size() + kBody - 100, 0x55);
@@ -119,12 +119,12 @@ TEST(GameServerSlowPeers, UnfinishedFramesTogetherHoldABoundedTotal) {
     EXPECT_TRUE(served(good, 74));
     const std::string closing = "the most while all connections hold";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (countOf(server.log(), closing) < kPeers - 32 && std::chrono::steady_clock::now() < deadline) {
+    while (countOf(server.log(), closing) < kPeers - 24 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     int closed = 0;
     for (auto& p : peers) closed += p->closedByServer(50);
-    EXPECT_GE(closed, kPeers - 32);
+    EXPECT_GE(closed, kPeers - 24);
     EXPECT_LT(closed, kPeers);
     EXPECT_TRUE(served(good, 74));
     EXPECT_EQ(server.stop(), 0);
