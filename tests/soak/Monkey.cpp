@@ -1,5 +1,6 @@
 #include "tests/soak/Monkey.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +12,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
@@ -103,6 +106,8 @@ std::size_t residentKiB() {
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / 1024;
 }
 
+std::size_t heapInUseKiB() { return mallinfo2().uordblks / 1024; }
+
 std::vector<Game> builtGames() {
     registerGames();  // as the launch does
     return gamesOfTheHall();
@@ -153,6 +158,10 @@ Report Monkey::run(long frames, const Bounds& bounds) {
         }
         _report.failure = check(bounds, frame);
         if (!_report.failure.empty()) break;
+        if (frames >= 10 && (frame + 1) % (frames / 10) == 0) {
+            _report.rssTenthsKiB.push_back(residentKiB());
+            _report.heapTenthsKiB.push_back(heapInUseKiB());
+        }
         engine::Scene* scene = _harness->runningScene();
         if (scene && !dynamic_cast<HallScene*>(scene) && !dynamic_cast<LoginScene*>(scene)) ++_report.framesInGame;
         // Screens are mostly a plain scene holding the screen's layer.
@@ -354,6 +363,9 @@ std::string Monkey::check(const Bounds& bounds, long frame) {
     if (director->getSceneStackDepth() > bounds.sceneStack)
         return std::to_string(director->getSceneStackDepth()) + " scenes on the stack" + at;
     if (frame % 60 != 0) return std::string();
+    // The harness's audio back end records every sound; the soak reads none.
+    if (engine::RecordingAudioBackend* audio = engine::AudioEngine::getInstance()->getRecordingBackend())
+        audio->clearCalls();
     if (countNodes(scene) > bounds.nodesOnScreen) return std::to_string(countNodes(scene)) + " nodes on screen" + at;
     if (engine::Node* over = director->getNotificationNode()) {
         if (over->getChildrenCount() > bounds.notificationChildren)

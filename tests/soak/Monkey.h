@@ -60,6 +60,8 @@ struct Report {
     long serverFrames = 0;
     std::size_t rssStartKiB = 0;
     std::size_t rssEndKiB = 0;
+    std::vector<std::size_t> rssTenthsKiB;   // after each tenth of the frames
+    std::vector<std::size_t> heapTenthsKiB;  // the heap in use then (0 under a sanitizer's allocator)
     std::string failure;     // empty while every check held
 };
 
@@ -99,7 +101,8 @@ private:
     std::set<std::string> _sceneKinds;
 };
 
-// Resident memory of the process.
+// Resident memory of the process; the bytes its heap has handed out.
 std::size_t residentKiB();
+std::size_t heapInUseKiB();
 
 }  // namespace soak

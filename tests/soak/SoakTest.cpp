@@ -26,6 +26,11 @@ TEST_P(Soak, PlaysWithinBounds) {
                 "%ld server frames, resident memory %zu KiB at the start, %zu KiB at the end\n",
                 GetParam().name.c_str(), r.frames, r.framesInGame, r.scenesSeen, r.launches, r.enteredGame,
                 r.serverFrames, r.rssStartKiB, r.rssEndKiB);
+    std::string resident, heap;
+    for (std::size_t kib : r.rssTenthsKiB) resident += " " + std::to_string(kib / 1024);
+    for (std::size_t kib : r.heapTenthsKiB) heap += " " + std::to_string(kib / 1024);
+    std::printf("soak: %s: after each tenth of the frames, resident memory (MiB):%s; heap in use (MiB):%s\n",
+                GetParam().name.c_str(), resident.c_str(), heap.c_str());
     EXPECT_EQ(r.failure, "") << "seed " << gSeed;
     EXPECT_EQ(r.frames, gFrames);
 }
