@@ -5,6 +5,7 @@
 // prints the frames run and the resident memory at the start and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ TEST_P(Soak, PlaysWithinBounds) {
     std::string resident, heap;
     for (std::size_t kib : r.rssTenthsKiB) resident += " " + std::to_string(kib / 1024);
     for (std::size_t kib : r.heapTenthsKiB) heap += " " + std::to_string(kib / 1024);
+    if (std::all_of(r.heapTenthsKiB.begin(), r.heapTenthsKiB.end(), [](std::size_t k) { return k == 0; }))
+        heap = " not known (a sanitizer's allocator)";
     std::printf("soak: %s: after each tenth of the frames, resident memory (MiB):%s; heap in use (MiB):%s\n",
                 GetParam().name.c_str(), resident.c_str(), heap.c_str());
     EXPECT_EQ(r.failure, "") << "seed " << gSeed;
