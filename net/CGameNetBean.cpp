@@ -86,13 +86,12 @@ void CGameNetBean::setBrokenStreamHandler(std::function<void()> handler) {
     brokenStreamHandler() = std::move(handler);
 }
 
-bool CGameNetBean::countUndecodable() {
-    if (++_undecodableRun < kMaxUndecodableRun) return false;
+void CGameNetBean::countUndecodable() {
+    if (++_undecodableRun < kMaxUndecodableRun) return;
     engine::log("CGameNetBean: %d frames in a row did not decode; closing the connection", _undecodableRun);
     close();
     // A copy: the handler may replace itself.
     if (std::function<void()> handler = brokenStreamHandler()) handler();
-    return true;
 }
 
 void CGameNetBean::onConnected() {

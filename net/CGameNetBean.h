@@ -85,8 +85,8 @@ private:
     void raiseNetworkError();
     void raiseOneHandedOver();
 
-    // True when the run of frames that do not decode has grown too long.
-    bool countUndecodable();
+    // One more frame in a row that did not decode; too many close the connection.
+    void countUndecodable();
 
     std::deque<std::string> _queue;
     std::map<std::string, Handler> _handlers;
