@@ -1,7 +1,12 @@
 #include "fuzz/FuzzClient.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -17,7 +22,14 @@ namespace fuzz {
 engine::testing::Harness& client() {
     // Never destroyed: the engine's singletons outlive the targets' inputs.
     static engine::testing::Harness* harness = [] {
+        // The harness's writable folder in memory (see FuzzFiles.cpp).
+        if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 0);
         auto* h = new engine::testing::Harness();
+        // The harness lives to the end; its folder goes then.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(client().writablePath(), ec);
+        });
         // The harness keeps every line; here they are dropped, or written with FUZZ_LOG.
         if (std::getenv("FUZZ_LOG")) {
             engine::setLogSink(nullptr);

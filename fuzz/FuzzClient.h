@@ -1,7 +1,7 @@
 #pragma once
 // What the client's targets share: one harness for the whole run (virtual
-// clock, the build's assets, a writable folder of its own, the log dropped
-// unless FUZZ_LOG is set), the game connection made before the connection
+// clock, the build's assets, a writable folder of its own, in /dev/shm unless
+// TMPDIR is set, the log dropped unless FUZZ_LOG is set), the game connection made before the connection
 // keeper as at launch, and the keeper observing the server's replies.
 #include <cstddef>
 #include <cstdint>

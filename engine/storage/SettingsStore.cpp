@@ -268,14 +268,16 @@ bool SettingsStore::loadLocked() {
             setAsideLocked(_path, "cannot be read");
             return false;
         }
-        // At most one byte past the bound, should the file have grown since.
-        bytes.resize(kMaxFileBytes + 1);
-        in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+        // Read in pieces, and at most one piece past the bound, should the
+        // file have grown since its size was asked.
+        char piece[64 * 1024];
+        while (bytes.size() <= kMaxFileBytes && in.read(piece, sizeof piece).gcount() > 0) {
+            bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+        }
         if (in.bad()) {
             setAsideLocked(_path, "cannot be read");
             return false;
         }
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > kMaxFileBytes) {
             setAsideLocked(_path, "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not read");
             return false;
