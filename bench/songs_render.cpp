@@ -4,8 +4,8 @@
 // in the holder, and the song list with its eleven rows under the panel.
 #include <benchmark/benchmark.h>
 
+#include "bench/DrawFrames.h"
 #include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "games/songs/DtwBlock.h"
@@ -13,16 +13,6 @@
 #include "games/songs/DtwSelectQU.h"
 
 namespace {
-
-void drawFrames(benchmark::State& state, engine::testing::Harness& h) {
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
 
 void BM_SongsRenderPlayAfterPassTwo(benchmark::State& state) {
     engine::testing::Harness h;
@@ -37,7 +27,7 @@ void BM_SongsRenderPlayAfterPassTwo(benchmark::State& state) {
     game->unscheduleAllCallbacks();
     if (!game->play().pass2Built()) state.SkipWithError("pass 2 was not built");
     state.counters["tiles"] = static_cast<double>(game->getHolder()->getChildrenCount());
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
     DtwBlock::clearBlocksArray();
 }
 BENCHMARK(BM_SongsRenderPlayAfterPassTwo)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -46,7 +36,7 @@ void BM_SongsRenderSongList(benchmark::State& state) {
     engine::testing::Harness h;
     h.run(DtwSelectQU::scene());
     h.step();
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_SongsRenderSongList)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,9 +15,9 @@
 
 #include <string>
 
+#include "bench/DrawFrames.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
@@ -122,23 +122,13 @@ void BM_SudokuBoardFlushFrameCost(benchmark::State& state) {
 }
 BENCHMARK(BM_SudokuBoardFlushFrameCost)->Unit(benchmark::kMicrosecond);
 
-void drawFrames(benchmark::State& state, engine::testing::Harness& h) {
-    engine::Renderer* renderer = h.renderer();
-    engine::Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_SudokuDrawPlayScreen(benchmark::State& state) {
     engine::testing::Harness h;
     if (!busyNineScreen(h)) {
         state.SkipWithError("no play screen");
         return;
     }
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_SudokuDrawPlayScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -151,7 +141,7 @@ void BM_SudokuDrawFourMap(benchmark::State& state) {
     store->setIntegerForKey(keys::currentLevelKey(*sudoku::findVariant(sudoku::kFour)), 80);
     h.run(SuduLevel::createScene());
     h.advance(1.1f);  // the opening scroll
-    drawFrames(state, h);
+    bench::drawFrames(state, h);
 }
 BENCHMARK(BM_SudokuDrawFourMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 

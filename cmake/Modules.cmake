@@ -85,7 +85,8 @@ endfunction()
 # the start hook, which nothing inside the library calls, are kept.
 function(games_add_shared_library)
   get_property(mods GLOBAL PROPERTY GAMES_MODULES)
-  file(WRITE ${CMAKE_BINARY_DIR}/games_shared_stub.cpp "// libgames.so is made of its modules.\n")
+  # Written only when its text differs, so a new configure relinks nothing.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/games_shared_stub.cpp CONTENT "// libgames.so is made of its modules.\n")
   add_library(games SHARED ${CMAKE_BINARY_DIR}/games_shared_stub.cpp)
   # Plain linker flags rather than the WHOLE_ARCHIVE feature: a module that
   # depends on another (DEPS engine) names it again without the feature, which

@@ -131,7 +131,11 @@ int LevelMap::addTrail(const std::string& star, const std::string& dot, int last
 }
 
 void LevelMap::addBestTimes(const std::function<int(int)>& secondsOf) {
-    for (int level = 1; level < _config.currentLevel; ++level) {
+    addBestTimes(secondsOf, _config.currentLevel - 1);
+}
+
+void LevelMap::addBestTimes(const std::function<int(int)>& secondsOf, int lastLevel) {
+    for (int level = 1; level <= lastLevel; ++level) {
         engine::ui::Button* button = getLevelButton(level);
         if (!button) continue;
         const engine::Size b = button->getContentSize();

@@ -69,6 +69,9 @@ public:
     // (bw x bh): minutes at (bw/2 - 20, bh/4 + 10), ":" at (bw/2, bh/4 + 13),
     // seconds at (bw/2 + 15, bh/4 + 10).
     void addBestTimes(const std::function<int(int level)>& secondsOf);
+    // The same on levels 1 ... lastLevel that have a button, for a game whose
+    // passed levels may include the current one (all levels passed).
+    void addBestTimes(const std::function<int(int level)>& secondsOf, int lastLevel);
 
     // Touch phases, in design points. began records the point and claims it.
     bool dragBegan(const engine::Vec2& point);

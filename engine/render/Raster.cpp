@@ -1,8 +1,10 @@
 #include "engine/render/Raster.h"
 
 #include "engine/render/RasterKernels.h"
+#include "engine/render/RasterWide.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -151,7 +153,17 @@ struct Tinter<Tint::FULL> {
 struct SolidSampler {
     static constexpr bool kExact = false;
     Px c;
+#if ENGINE_RASTER_PAIRS
+    Px c2;  // the colour for both pixels of a pair
+    SolidSampler(const SpanJob& job, int, int)
+        : c(kernel::load(job.color)), c2(kernel::loadPair(std::array<uint32_t, 2>{job.color, job.color}.data())) {}
+    static constexpr bool kPairs = true;
+    RASTER_INLINE Px nextPair() { return c2; }
+    static constexpr bool kQuads = true;
+    RASTER_INLINE kernel::Quad nextQuad() { return kernel::Quad{c2, c2}; }
+#else
     SolidSampler(const SpanJob& job, int, int) : c(kernel::load(job.color)) {}
+#endif
     RASTER_INLINE Px next() { return c; }
 };
 
@@ -421,6 +433,10 @@ template <class S, class = void>
 struct HasPairs : std::false_type {};
 template <class S>
 struct HasPairs<S, std::void_t<decltype(S::kPairs)>> : std::true_type {};
+template <class S, class = void>
+struct HasQuads : std::false_type {};
+template <class S>
+struct HasQuads<S, std::void_t<decltype(S::kQuads)>> : std::true_type {};
 
 template <class S>
 struct IsClampedBilinear : std::false_type {};
@@ -455,54 +471,67 @@ void paintSpan(const SpanJob& job, int row, int x0, int x1) {
     paintRun<S, B, Masked>(job, row, x0, x1);
 }
 
+// The source's next n pixels into dst[0 .. n), through mask[0 .. n) when Masked.
 template <class S, BlendMode B, bool Masked>
-void paintRun(const SpanJob& job, int row, int x0, int x1) {
-    const Target& t = *job.target;
-    const long offset = static_cast<long>(row) * t.width;
-    uint32_t* dst = t.pixels + offset;
-    if constexpr (std::is_same<S, SolidSampler>::value && B == BlendMode::REPLACE && !Masked) {
-        std::fill(dst + x0, dst + x1, job.color);
-        return;
-    }
-    S sampler(job, x0, row);
-    const uint8_t* mask = Masked ? t.mask + offset : nullptr;
-    int x = x0;
+RASTER_INLINE void paintPixels(S& sampler, uint32_t* dst, const uint8_t* mask, int n) {
+    int i = 0;
 #if ENGINE_RASTER_PAIRS
+    if constexpr (HasQuads<S>::value && !Masked) {
+        for (; i + 4 <= n; i += 4) kernel::blendQuadInto<B>(dst + i, sampler.nextQuad());
+    }
     if constexpr (HasPairs<S>::value && !Masked) {
-        for (; x + 2 <= x1; x += 2) kernel::blendPairInto<B>(dst + x, sampler.nextPair());
+        for (; i + 2 <= n; i += 2) kernel::blendPairInto<B>(dst + i, sampler.nextPair());
     }
 #endif
-    for (; x < x1; ++x) {
+    for (; i < n; ++i) {
         Px s = sampler.next();
         if constexpr (Masked) {
-            const uint32_t m = mask[x];
+            const uint32_t m = mask[i];
             if (m == 0) continue;
             if (m != 255) {
                 if constexpr (B == BlendMode::REPLACE) {
-                    dst[x] = kernel::store(kernel::lerp(kernel::load(dst[x]), s, weightOf(m)));
+                    dst[i] = kernel::store(kernel::lerp(kernel::load(dst[i]), s, weightOf(m)));
                     continue;
                 }
                 s = kernel::mul(s, kernel::splat(weightOf(m)));
             }
         }
-        dst[x] = kernel::blendInto<B>(dst[x], s);
+        dst[i] = kernel::blendInto<B>(dst[i], s);
     }
+}
+
+// Offset in the target's buffers of target pixel (x, row).
+inline long offsetOf(const Target& t, int x, int row) {
+    return static_cast<long>(row - t.originY) * t.width + (x - t.originX);
+}
+
+template <class S, BlendMode B, bool Masked>
+void paintRun(const SpanJob& job, int row, int x0, int x1) {
+    const Target& t = *job.target;
+    const long offset = offsetOf(t, x0, row);
+    uint32_t* dst = t.pixels + offset;
+    if constexpr (std::is_same<S, SolidSampler>::value && B == BlendMode::REPLACE && !Masked) {
+        std::fill(dst, dst + (x1 - x0), job.color);
+        return;
+    }
+    S sampler(job, x0, row);
+    paintPixels<S, B, Masked>(sampler, dst, Masked ? t.mask + offset : nullptr, x1 - x0);
 }
 
 // Records coverage of the span in the stencil.
 template <class S>
 void stencilSpan(const SpanJob& job, int row, int x0, int x1) {
     const Target& t = *job.target;
-    uint8_t* out = t.stencil + static_cast<long>(row) * t.width;
+    uint8_t* out = t.stencil + offsetOf(t, x0, row);
     if (t.stencilByGeometry) {
-        std::memset(out + x0, 255, static_cast<size_t>(x1 - x0));
+        std::memset(out, 255, static_cast<size_t>(x1 - x0));
     } else if constexpr (S::kExact) {
         stencilSpan<typename S::Fallback>(job, row, x0, x1);
         return;
     } else {
         S sampler(job, x0, row);
-        for (int x = x0; x < x1; ++x) {
-            if (kernel::alpha(sampler.next()) > t.stencilAlphaRef) out[x] = 255;
+        for (int i = 0; i < x1 - x0; ++i) {
+            if (kernel::alpha(sampler.next()) > t.stencilAlphaRef) out[i] = 255;
         }
     }
     PixelRect& dirty = *t.stencilDirty;
@@ -553,10 +582,7 @@ bool near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
 bool nearInteger(double v) { return std::fabs(v - std::round(v)) < 1.0 / 512; }
 
-// True when every target pixel centre lands on a source pixel centre, one
-// source pixel per target pixel (any quarter turn or mirror): sampling is
-// then a plain copy.
-bool isPixelExact(const Paint& p) {
+bool pixelExact(const Paint& p) {
     const bool straight = near(std::fabs(p.ux), 1) && near(p.uy, 0) && near(p.vx, 0) && near(std::fabs(p.vy), 1);
     const bool turned = near(p.ux, 0) && near(std::fabs(p.uy), 1) && near(std::fabs(p.vx), 1) && near(p.vy, 0);
     if (!straight && !turned) return false;
@@ -588,7 +614,7 @@ bool prepare(SpanJob& job, const Target& target, const Paint& paint, int x0, int
     job.vmax = (c.y1 - 1) << 16;
     job.du = fixed(paint.ux);
     job.dv = fixed(paint.vx);
-    const bool exact = isPixelExact(paint);
+    const bool exact = pixelExact(paint);
     if (exact) {
         job.stepIndex = std::lround(paint.ux) + std::lround(paint.vx) * static_cast<long>(paint.sourceWidth);
     }
@@ -605,10 +631,11 @@ bool prepare(SpanJob& job, const Target& target, const Paint& paint, int x0, int
     return true;
 }
 
-// The first pixel whose centre is at or right of x.
-inline int firstCentre(double x) { return ceilToInt(x - 0.5); }
-
 }  // namespace
+
+int firstPixelCentre(double x) { return ceilToInt(x - 0.5); }
+
+bool isPixelExact(const Paint& paint) { return pixelExact(paint); }
 
 void fillConvex(const Target& target, const Paint& paint, const Vec2* points, int n) {
     if (n < 3 || !target.pixels) return;
@@ -623,8 +650,8 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
     }
     if (!(maxX > minX) || !(maxY > minY)) return;  // also refuses NaN
     if (maxX <= b.x0 || minX >= b.x1 || maxY <= b.y0 || minY >= b.y1) return;
-    const int rowBegin = std::max(b.y0, firstCentre(minY));
-    const int rowEnd = std::min(b.y1, firstCentre(maxY));
+    const int rowBegin = std::max(b.y0, firstPixelCentre(minY));
+    const int rowEnd = std::min(b.y1, firstPixelCentre(maxY));
     if (rowBegin >= rowEnd) return;
 
     SpanJob job;
@@ -634,12 +661,9 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
 
     // An upright rectangle has the same span on every row.
     if (n == 4) {
-        const Vec2* q = points;
-        const bool upright = (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) ||
-                             (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y);
-        if (upright) {
-            const int x0 = std::max(b.x0, firstCentre(minX));
-            const int x1 = std::min(b.x1, firstCentre(maxX));
+        if (isUprightQuad(points)) {
+            const int x0 = std::max(b.x0, firstPixelCentre(minX));
+            const int x1 = std::min(b.x1, firstPixelCentre(maxX));
             if (x0 < x1) {
                 for (int row = rowBegin; row < rowEnd; ++row) job.fn(job, row, x0, x1);
             }
@@ -671,10 +695,186 @@ void fillConvex(const Target& target, const Paint& paint, const Vec2* points, in
             right = std::max(right, x);
         }
         if (right <= left) continue;
-        const int x0 = std::max(b.x0, firstCentre(left));
-        const int x1 = std::min(b.x1, firstCentre(right));
+        const int x0 = std::max(b.x0, firstPixelCentre(left));
+        const int x1 = std::min(b.x1, firstPixelCentre(right));
         if (x0 < x1) job.fn(job, row, x0, x1);
     }
+}
+
+// --- pictures copied pixel for pixel ------------------------------------------------------
+
+namespace {
+
+// Reads a picture's row left to right, tinted.
+template <Tint T>
+struct PictureSampler {
+    const uint32_t* p;
+    const Tinter<T>& tint;
+    PictureSampler(const uint32_t* pixels, const Tinter<T>& t) : p(pixels), tint(t) {}
+    RASTER_INLINE Px next() { return tint(kernel::load(*p++)); }
+#if ENGINE_RASTER_PAIRS
+    static constexpr bool kPairs = true;
+    RASTER_INLINE Px nextPair() {
+        const Px v = tint.pair(kernel::loadPair(p));
+        p += 2;
+        return v;
+    }
+    static constexpr bool kQuads = true;
+    RASTER_INLINE kernel::Quad nextQuad() {
+        const kernel::Quad q = kernel::loadQuad(p);
+        p += 4;
+        return kernel::Quad{tint.pair(q.lo), tint.pair(q.hi)};
+    }
+#endif
+};
+
+// `r`: the picture's part inside the target's bounds, in picture pixels.
+template <Tint T, BlendMode B, bool Masked>
+void copyRows(const Target& t, const Picture& pic, int x, int y, const PixelRect& r, const TintWeights& weights) {
+    const Tinter<T> tint(weights);
+    for (int py = r.y0; py < r.y1; ++py) {
+        int a = r.x0, b = r.x1;
+        // Beside a row's used part the picture is transparent, which changes
+        // nothing beneath (except where it replaces).
+        if (pic.rows && B != BlendMode::REPLACE) {
+            a = std::max(a, static_cast<int>(pic.rows[py].begin));
+            b = std::min(b, static_cast<int>(pic.rows[py].end));
+            if (a >= b) continue;
+        }
+        PictureSampler<T> sampler(pic.pixels + static_cast<long>(py) * pic.stride + a, tint);
+        const long offset = offsetOf(t, x + a, y + py);
+        paintPixels<PictureSampler<T>, B, Masked>(sampler, t.pixels + offset, Masked ? t.mask + offset : nullptr,
+                                                  b - a);
+    }
+}
+
+template <Tint T, BlendMode B>
+void copyRowsMasked(const Target& t, const Picture& pic, int x, int y, const PixelRect& r, const TintWeights& w) {
+    if (t.mask) {
+        copyRows<T, B, true>(t, pic, x, y, r, w);
+    } else {
+        copyRows<T, B, false>(t, pic, x, y, r, w);
+    }
+}
+
+template <Tint T>
+void copyRowsBlended(const Target& t, const Picture& pic, int x, int y, const PixelRect& r, const TintWeights& w,
+                     BlendMode blend) {
+    switch (blend) {
+        case BlendMode::ADD:
+            return copyRowsMasked<T, BlendMode::ADD>(t, pic, x, y, r, w);
+        case BlendMode::REPLACE:
+            return copyRowsMasked<T, BlendMode::REPLACE>(t, pic, x, y, r, w);
+        case BlendMode::MULTIPLY:
+            return copyRowsMasked<T, BlendMode::MULTIPLY>(t, pic, x, y, r, w);
+        case BlendMode::NORMAL:
+            break;
+    }
+    copyRowsMasked<T, BlendMode::NORMAL>(t, pic, x, y, r, w);
+}
+
+template <Tint T>
+void copyStencil(const Target& t, const Picture& pic, int x, int y, const PixelRect& r, const TintWeights& weights) {
+    const Tinter<T> tint(weights);
+    for (int py = r.y0; py < r.y1; ++py) {
+        uint8_t* out = t.stencil + offsetOf(t, x + r.x0, y + py);
+        if (t.stencilByGeometry) {
+            std::memset(out, 255, static_cast<size_t>(r.x1 - r.x0));
+            continue;
+        }
+        const uint32_t* src = pic.pixels + static_cast<long>(py) * pic.stride + r.x0;
+        for (int i = 0; i < r.x1 - r.x0; ++i) {
+            if (kernel::alpha(tint(kernel::load(src[i]))) > t.stencilAlphaRef) out[i] = 255;
+        }
+    }
+    PixelRect& dirty = *t.stencilDirty;
+    dirty = dirty.unite(PixelRect{x + r.x0, y + r.y0, x + r.x1, y + r.y1});
+}
+
+}  // namespace
+
+namespace {
+
+// The part of a picture placed at (x, y) inside the target's bounds, in
+// picture pixels; empty when none is (or the place is absurdly far).
+PixelRect insideBounds(const Target& t, const Picture& pic, int x, int y) {
+    constexpr int kFar = 1 << 24;
+    if (!pic.pixels || pic.width <= 0 || pic.height <= 0 || pic.stride < pic.width) return PixelRect{};
+    if (x < -kFar || x > kFar || y < -kFar || y > kFar) return PixelRect{};
+    const PixelRect& b = t.bounds;
+    const PixelRect r{std::max(0, b.x0 - x), std::max(0, b.y0 - y), std::min(pic.width, b.x1 - x),
+                      std::min(pic.height, b.y1 - y)};
+    return r.empty() ? PixelRect{} : r;
+}
+
+void copyOne(const Target& t, const Picture& pic, int x, int y, const PixelRect& r, uint32_t tint, BlendMode blend) {
+    const TintWeights weights(tint);
+    if (t.stencil) {
+        switch (weights.mode) {
+            case Tint::NONE:
+                return copyStencil<Tint::NONE>(t, pic, x, y, r, weights);
+            case Tint::UNIFORM:
+                return copyStencil<Tint::UNIFORM>(t, pic, x, y, r, weights);
+            case Tint::FULL:
+                return copyStencil<Tint::FULL>(t, pic, x, y, r, weights);
+        }
+        return;
+    }
+    if (tint == 0 && blend != BlendMode::REPLACE) return;
+    switch (weights.mode) {
+        case Tint::NONE:
+            return copyRowsBlended<Tint::NONE>(t, pic, x, y, r, weights, blend);
+        case Tint::UNIFORM:
+            return copyRowsBlended<Tint::UNIFORM>(t, pic, x, y, r, weights, blend);
+        case Tint::FULL:
+            return copyRowsBlended<Tint::FULL>(t, pic, x, y, r, weights, blend);
+    }
+}
+
+}  // namespace
+
+void copyPictures(const Target& t, const PictureDraw* draws, size_t count, BlendMode blend) {
+    if (!t.pixels || !draws || t.bounds.empty()) return;
+    // Unclipped by a mask, the common blends go eight pixels at a time where
+    // the machine can.
+    void (*wideCopy)(const wide::Rows&) = nullptr;
+    if (!t.stencil && !t.mask && wide::enabled()) {
+        if (blend == BlendMode::NORMAL) wideCopy = &wide::copyNormal;
+        if (blend == BlendMode::ADD) wideCopy = &wide::copyAdd;
+        if (blend == BlendMode::REPLACE) wideCopy = &wide::copyReplace;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const PictureDraw& d = draws[i];
+        if (!d.picture) continue;
+        const Picture& pic = *d.picture;
+        const PixelRect r = insideBounds(t, pic, d.x, d.y);
+        if (r.empty()) continue;
+        if (!wideCopy) {
+            copyOne(t, pic, d.x, d.y, r, d.tint, blend);
+            continue;
+        }
+        if (d.tint == 0 && blend != BlendMode::REPLACE) continue;
+        const uint32_t c = d.tint;
+        wide::Rows rows;
+        rows.dst = t.pixels + offsetOf(t, d.x + r.x0, d.y + r.y0);
+        rows.dstPitch = t.width;
+        rows.src = pic.pixels + static_cast<long>(r.y0) * pic.stride + r.x0;
+        rows.srcPitch = pic.stride;
+        rows.spans = pic.rows && blend != BlendMode::REPLACE ? pic.rows + r.y0 : nullptr;
+        rows.rows = r.y1 - r.y0;
+        rows.from = r.x0;
+        rows.to = r.x1;
+        rows.room = std::min(pic.stride, t.bounds.x1 - d.x);
+        rows.weights = static_cast<uint64_t>(weightOf(c & 0xFF)) | static_cast<uint64_t>(weightOf((c >> 8) & 0xFF)) << 16 |
+                       static_cast<uint64_t>(weightOf((c >> 16) & 0xFF)) << 32 |
+                       static_cast<uint64_t>(weightOf(c >> 24)) << 48;
+        wideCopy(rows);
+    }
+}
+
+void copyPicture(const Target& t, const Picture& pic, int x, int y, uint32_t tint, BlendMode blend) {
+    const PictureDraw d{&pic, x, y, tint};
+    copyPictures(t, &d, 1, blend);
 }
 
 // --- paths ------------------------------------------------------------------------------

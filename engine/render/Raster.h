@@ -38,6 +38,10 @@ struct Target {
     bool stencilByGeometry = true;
     uint8_t stencilAlphaRef = 0;
     PixelRect* stencilDirty = nullptr;  // grown to hold every recorded pixel
+    // The target pixel that pixels[0] holds, for a buffer that keeps only a
+    // part of the target (bounds stay in target pixels); `width` is then the
+    // buffer's. Convex fills and picture copies honour it; paths need 0.
+    int originX = 0, originY = 0;
 };
 
 enum class SourceKind : uint8_t { SOLID, RGBA, COVERAGE };
@@ -59,12 +63,56 @@ struct Paint {
     BlendMode blend = BlendMode::NORMAL;
 };
 
+// Whether the four corners, in order around, make a rectangle with its
+// sides along the axes (compared exactly, as the fills see them).
+inline bool isUprightQuad(const Vec2 q[4]) {
+    return (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) ||
+           (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y);
+}
+
+// The first pixel whose centre is at or right of (or below) x: a span from
+// a to b covers the pixels firstPixelCentre(a) .. firstPixelCentre(b) - 1.
+int firstPixelCentre(double x);
+
 // Sets the paint's map so that the three target points p[i] see the source
 // points s[i]; false when the target triangle has no area.
 bool mapTriangle(Paint& paint, const Vec2 p[3], const Vec2 s[3]);
 
 // Fills the convex polygon of `n` points (either winding).
 void fillConvex(const Target& target, const Paint& paint, const Vec2* points, int n);
+
+// True when every target pixel centre lands on a source pixel centre, one
+// source pixel per target pixel (any quarter turn or mirror): sampling is
+// then a plain copy.
+bool isPixelExact(const Paint& paint);
+
+// One row of a picture is transparent outside the columns [begin, end).
+struct RowSpan {
+    uint16_t begin = 0, end = 0;
+};
+
+// A picture at its size on the target: premultiplied pixels, rows from the
+// top, `stride` apart (at least `width`; the columns past the width are
+// transparent and may be read), and (optionally) each row's used part.
+struct Picture {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+    const RowSpan* rows = nullptr;  // null: every row is used whole
+};
+
+// Copies `picture` pixel for pixel with its top-left pixel on target pixel
+// (x, y), each pixel multiplied by `tint` (premultiplied) and blended as
+// `blend` says, inside the target's bounds, mask and stencil as any fill.
+void copyPicture(const Target& target, const Picture& picture, int x, int y, uint32_t tint, BlendMode blend);
+
+// One picture of a batch: its top-left on target pixel (x, y), its tint.
+struct PictureDraw {
+    const Picture* picture;
+    int x, y;
+    uint32_t tint;
+};
+// Copies each in turn, as copyPicture does.
+void copyPictures(const Target& target, const PictureDraw* draws, size_t count, BlendMode blend);
 
 // Fills solid paths. Keeps its work buffers between calls.
 class PathFiller {

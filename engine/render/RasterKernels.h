@@ -148,6 +148,18 @@ RASTER_INLINE Px linearPair(const uint32_t* row, int xa, Px wa, int xb, Px wb) {
 // Per-channel weights for both pixels of a pair.
 RASTER_INLINE Px pairWeights(Px w) { return _mm_unpacklo_epi64(w, w); }
 
+// Four pixels side by side: two pairs, the first two pixels in `lo`.
+struct Quad {
+    Px lo, hi;
+};
+RASTER_INLINE Quad loadQuad(const uint32_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return Quad{_mm_unpacklo_epi8(v, zero()), _mm_unpackhi_epi8(v, zero())};
+}
+RASTER_INLINE void storeQuad(uint32_t* p, const Quad& q) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(q.lo, q.hi));
+}
+
 // Texels x and x + 1 of one row blended by fx / 256 (`pair` false: x alone).
 RASTER_INLINE Px linear(const uint32_t* row, int x, bool pair, uint32_t fx) {
     const __m128i t = pair ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x))
@@ -230,6 +242,31 @@ RASTER_INLINE uint32_t blendInto(uint32_t dst, Px s) {
 }
 
 #if ENGINE_RASTER_SSE2
+// A source pair over the pair beneath it, before packing.
+template <BlendMode B>
+RASTER_INLINE Px blendPair(Px d, Px s) {
+    if constexpr (B == BlendMode::REPLACE) {
+        return s;
+    } else if constexpr (B == BlendMode::ADD) {
+        return add(d, s);
+    } else if constexpr (B == BlendMode::MULTIPLY) {
+        return add(mul(d, inverseAlphaWeight(s)), mul(d, selfWeight(s)));
+    } else {
+        return add(mul(d, inverseAlphaWeight(s)), s);
+    }
+}
+
+// The same for four pixels.
+template <BlendMode B>
+RASTER_INLINE void blendQuadInto(uint32_t* dst, const Quad& s) {
+    if constexpr (B == BlendMode::REPLACE) {
+        storeQuad(dst, s);
+    } else {
+        const Quad d = loadQuad(dst);
+        storeQuad(dst, Quad{blendPair<B>(d.lo, s.lo), blendPair<B>(d.hi, s.hi)});
+    }
+}
+
 // The same for both pixels of a pair.
 template <BlendMode B>
 RASTER_INLINE void blendPairInto(uint32_t* dst, Px s) {

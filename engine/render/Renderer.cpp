@@ -20,6 +20,8 @@ using raster::SourceKind;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Pixels this far off the target take the general paths, which bound them.
+constexpr float kFarPixels = 1e6f;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); }
 
@@ -49,6 +51,12 @@ PixelRect clampRect(float minU, float minV, float maxU, float maxV, int width, i
 
 bool finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// floor for values well inside the int range, without a library call.
+int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
 }  // namespace
 
 Renderer* Renderer::create(int width, int height) {
@@ -69,7 +77,6 @@ bool Renderer::init(int width, int height) {
     _width = width;
     _height = height;
     _frame.assign(static_cast<size_t>(width) * height, raster::pack(0, 0, 0, 255));
-    _shape.assign(_frame.size(), 0);
     _surfaces.reserve(8);
     _clips.reserve(8);
     resetTargets();
@@ -81,10 +88,7 @@ void Renderer::resetTargets() {
     _surfaces.push_back(Surface{_frame.data(), _width, _height, AffineTransform{1, 0, 0, -1, 0, static_cast<float>(_height)},
                                 0, false, nullptr});
     _clips.clear();
-    if (_writingStencil) {
-        std::fill(_shape.begin(), _shape.end(), 0);
-        _shapeDirty = PixelRect{};
-    }
+    _stencilMask = nullptr;
     _writingStencil = false;
     _ignoredStencils = 0;
     _layersUsed = 0;
@@ -128,6 +132,7 @@ const uint32_t* Renderer::getPixels() const {
 
 void Renderer::endFrame() {
     clearNow();
+    _copies.endFrame(_frames);
     ++_frames;
     // Forget converted pictures whose textures are gone, now and then.
     if (_frames % 120 == 0) {
@@ -169,10 +174,10 @@ raster::Target Renderer::target() {
     }
     if (_writingStencil) {
         t.mask = nullptr;
-        t.stencil = _shape.data();
+        t.stencil = _stencilMask->pixels.data();
         t.stencilByGeometry = _stencilThreshold >= 1;
         t.stencilAlphaRef = static_cast<uint8_t>(std::floor(std::max(0.0f, _stencilThreshold) * 255.0f));
-        t.stencilDirty = &_shapeDirty;
+        t.stencilDirty = &_stencilMask->dirty;
     }
     ++_draws;
     return t;
@@ -264,6 +269,21 @@ void Renderer::drawLayer(int index, const Rect& source, const Rect& destination,
 
 int Renderer::getStencilDepth() const { return static_cast<int>(_clips.size() - surface().clipBase); }
 
+Renderer::MaskBuffer& Renderer::maskForLevel(size_t level, int width, int height) {
+    if (_masks.size() <= level) _masks.resize(level + 1);
+    MaskBuffer& m = _masks[level];
+    // Only what the last use marked can be other than 0.
+    for (int y = m.dirty.y0; y < m.dirty.y1; ++y) {
+        std::memset(m.pixels.data() + static_cast<size_t>(y) * m.stride + m.dirty.x0, 0,
+                    static_cast<size_t>(m.dirty.x1 - m.dirty.x0));
+    }
+    m.dirty = PixelRect{};
+    const size_t need = static_cast<size_t>(width) * height;
+    if (m.pixels.size() < need) m.pixels.assign(need, 0);
+    m.stride = width;
+    return m;
+}
+
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     if (_writingStencil) {
         // A clipping node inside a stencil: its shapes simply add to the mask.
@@ -271,9 +291,8 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
         return;
     }
     const Surface& s = surface();
-    const size_t need = static_cast<size_t>(s.width) * s.height;
-    if (_shape.size() < need) _shape.assign(need, 0);
-    _shapeDirty = PixelRect{};
+    // The shapes are marked straight into the mask of the clip level they make.
+    _stencilMask = &maskForLevel(_clips.size(), s.width, s.height);
     _writingStencil = true;
     _stencilInverted = inverted;
     _stencilThreshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1;
@@ -291,31 +310,50 @@ void Renderer::endStencil() {
     const bool nested = _clips.size() > s.clipBase;
     const PixelRect parentBounds = nested ? _clips.back().bounds : full;
     const uint8_t* parentMask = nested ? _clips.back().mask : nullptr;
-    const PixelRect dirty = _shapeDirty.intersect(full);
-    const PixelRect bounds = _stencilInverted ? parentBounds : dirty.intersect(parentBounds);
-
-    const size_t level = _clips.size();
-    if (_masks.size() <= level) _masks.resize(level + 1);
-    std::vector<uint8_t>& mask = _masks[level];
-    const size_t need = static_cast<size_t>(s.width) * s.height;
-    if (mask.size() < need) mask.assign(need, 0);
-    for (int y = bounds.y0; y < bounds.y1; ++y) {
-        const size_t row = static_cast<size_t>(y) * s.width;
-        const uint8_t* shape = _shape.data() + row;
-        uint8_t* out = mask.data() + row;
-        const uint8_t* parent = parentMask ? parentMask + row : nullptr;
-        for (int x = bounds.x0; x < bounds.x1; ++x) {
-            uint32_t v = _stencilInverted ? 255u - shape[x] : shape[x];
-            if (parent) v = (v * raster::weightOf(parent[x])) >> 8;
-            out[x] = static_cast<uint8_t>(v);
+    MaskBuffer& mask = *_stencilMask;
+    _stencilMask = nullptr;
+    mask.dirty = mask.dirty.intersect(full);
+    const PixelRect bounds = _stencilInverted ? parentBounds : mask.dirty.intersect(parentBounds);
+    // The marks are the mask as they stand, unless they must be turned
+    // inside out or cut by the enclosing clip's mask.
+    if (_stencilInverted || parentMask) {
+        for (int y = bounds.y0; y < bounds.y1; ++y) {
+            const size_t row = static_cast<size_t>(y) * s.width;
+            uint8_t* out = mask.pixels.data() + row;
+            const uint8_t* parent = parentMask ? parentMask + row : nullptr;
+            for (int x = bounds.x0; x < bounds.x1; ++x) {
+                uint32_t v = _stencilInverted ? 255u - out[x] : out[x];
+                if (parent) v = (v * raster::weightOf(parent[x])) >> 8;
+                out[x] = static_cast<uint8_t>(v);
+            }
         }
+        mask.dirty = mask.dirty.unite(bounds);
     }
-    for (int y = dirty.y0; y < dirty.y1; ++y) {
-        std::memset(_shape.data() + static_cast<size_t>(y) * s.width + dirty.x0, 0,
-                    static_cast<size_t>(dirty.x1 - dirty.x0));
+    _clips.push_back(ClipLevel{bounds, mask.pixels.data()});
+}
+
+bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& transform) {
+    if (_writingStencil) return false;
+    const AffineTransform m = toPixels(transform);
+    const Vec2 q[4] = {m.apply(Vec2(rect.getMinX(), rect.getMinY())), m.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+                       m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    // Upright, as the rasteriser sees a rectangle: then the pixels it would
+    // mark are exactly those whose centres lie inside.
+    if (!raster::isUprightQuad(q)) return false;
+    for (const Vec2& v : q) {
+        if (!finite(v)) return false;
     }
-    _shapeDirty = PixelRect{};
-    _clips.push_back(ClipLevel{bounds, mask.data()});
+    const float minX = std::min(q[0].x, q[2].x), maxX = std::max(q[0].x, q[2].x);
+    const float minY = std::min(q[0].y, q[2].y), maxY = std::max(q[0].y, q[2].y);
+    const Surface& s = surface();
+    const bool nested = _clips.size() > s.clipBase;
+    const PixelRect parentBounds = nested ? _clips.back().bounds : PixelRect{0, 0, s.width, s.height};
+    PixelRect bounds = PixelRect{raster::firstPixelCentre(minX), raster::firstPixelCentre(minY),
+                                 raster::firstPixelCentre(maxX), raster::firstPixelCentre(maxY)}
+                           .intersect(parentBounds);
+    // The enclosing clip's mask, if it has one, still holds inside.
+    _clips.push_back(ClipLevel{bounds, nested ? _clips.back().mask : nullptr});
+    return true;
 }
 
 void Renderer::popStencil() {
@@ -324,9 +362,9 @@ void Renderer::popStencil() {
             --_ignoredStencils;
             return;
         }
-        // The stencil was never finished: drop it.
-        std::fill(_shape.begin(), _shape.end(), 0);
-        _shapeDirty = PixelRect{};
+        // The stencil was never finished: drop it (its marks are cleared
+        // when the level is next used).
+        _stencilMask = nullptr;
         _writingStencil = false;
         return;
     }
@@ -421,7 +459,92 @@ void Renderer::drawTexturedQuad(Texture2D* texture, const SpriteQuad& quad, cons
         // An opaque picture over the whole frame: no need to clear first.
         if (_clearPending && coversFrame(corners)) _clearPending = false;
     }
+    if (drawCopyAtRest(texture, paint, corners, tex)) return;
     fillTextured(paint, corners, tex);
+}
+
+bool Renderer::drawCopyAtRest(Texture2D* texture, Paint& paint, const Vec2 corners[4], const Vec2 texels[4]) {
+    // Only pictures from files: they never change under their pixels.
+    if (_writingStencil || texture->getPath().empty() || !raster::isUprightQuad(corners)) return false;
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(corners[i]) || std::fabs(corners[i].x) > kFarPixels || std::fabs(corners[i].y) > kFarPixels) {
+            return false;
+        }
+    }
+    const Vec2 p[3] = {corners[0], corners[1], corners[3]};
+    const Vec2 s[3] = {texels[0], texels[1], texels[3]};
+    if (!raster::mapTriangle(paint, p, s) || raster::isPixelExact(paint)) return false;
+    const float minX = std::min(corners[0].x, corners[2].x), maxX = std::max(corners[0].x, corners[2].x);
+    const float minY = std::min(corners[0].y, corners[2].y), maxY = std::max(corners[0].y, corners[2].y);
+    const Surface& sf = surface();
+    const PixelRect area = PixelRect{raster::firstPixelCentre(minX), raster::firstPixelCentre(minY),
+                                     raster::firstPixelCentre(maxX), raster::firstPixelCentre(maxY)}
+                               .intersect(PixelRect{0, 0, sf.width, sf.height});
+    const raster::Picture* copy = _copies.atRest(texture->getPixels(), paint, corners, area, _frames);
+    if (!copy) return false;
+    raster::copyPicture(target(), *copy, area.x0, area.y0, paint.color, paint.blend);
+    return true;
+}
+
+void Renderer::drawTexturedSquares(Texture2D* texture, const TexturedSquare* squares, size_t count,
+                                   const AffineTransform& transform, const BlendFunc& blend) {
+    if (!texture || !squares || count == 0) return;
+    const AffineTransform m = toPixels(transform);
+    auto asQuad = [&](const TexturedSquare& q) {
+        const float h = q.size / 2;
+        const SpriteQuad sq{{q.centre + Vec2(-h, -h), q.tint, Vec2(0, 1)},
+                            {q.centre + Vec2(h, -h), q.tint, Vec2(1, 1)},
+                            {q.centre + Vec2(-h, h), q.tint, Vec2(0, 0)},
+                            {q.centre + Vec2(h, h), q.tint, Vec2(1, 0)}};
+        drawTexturedQuad(texture, sq, transform, q.tint, blend);
+    };
+    // Upright and unmirrored on the target, whose rows run downwards.
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0 && std::isfinite(m.a) && std::isfinite(m.d) &&
+                         std::isfinite(m.tx) && std::isfinite(m.ty);
+    if (!upright) {
+        for (size_t i = 0; i < count; ++i) asQuad(squares[i]);
+        return;
+    }
+    const uint32_t* texels = texelsOf(texture);
+    if (!texels) return;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    const BlendMode mode = blendModeOf(blend);
+    // The copies of this batch by side, for the usual square sizes.
+    constexpr int kSides = 64;
+    const raster::Picture* bySide[kSides] = {};
+    _pictureDraws.clear();
+    auto flush = [&] {
+        if (_pictureDraws.empty()) return;
+        const raster::Target t = target();
+        _draws += static_cast<int>(_pictureDraws.size()) - 1;
+        raster::copyPictures(t, _pictureDraws.data(), _pictureDraws.size(), mode);
+        _pictureDraws.clear();
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const TexturedSquare& q = squares[i];
+        if (q.tint.a == 0 || !(q.size > 0)) continue;
+        const float w = q.size * m.a, h = q.size * -m.d;
+        if (!(w < PictureCopies::kMaxSide) || !(h < PictureCopies::kMaxSide)) {
+            flush();
+            asQuad(q);
+            continue;
+        }
+        const int pw = static_cast<int>(w + 0.5f), ph = static_cast<int>(h + 0.5f);
+        const float cx = m.a * q.centre.x + m.tx, cy = m.d * q.centre.y + m.ty;
+        if (pw <= 0 || ph <= 0 || !(std::fabs(cx) < kFarPixels) || !(std::fabs(cy) < kFarPixels)) continue;
+        const bool memo = pw == ph && pw < kSides;
+        const raster::Picture* picture = memo ? bySide[pw] : nullptr;
+        if (!picture) {
+            picture = _copies.bySize(texture->getPixels(), texels, tw, th, pw, ph, _frames);
+            if (!picture) continue;
+            if (memo) bySide[pw] = picture;
+        }
+        // Whole pixels, the square's centre rounded to the nearest.
+        const int x = floorToInt(cx - static_cast<float>(pw) * 0.5f + 0.5f);
+        const int y = floorToInt(cy - static_cast<float>(ph) * 0.5f + 0.5f);
+        _pictureDraws.push_back(raster::PictureDraw{picture, x, y, premultiplied(q.tint)});
+    }
+    flush();
 }
 
 void Renderer::drawTexturedTriangles(Texture2D* texture, const SpriteVertex* vertices, size_t count,

@@ -5,7 +5,9 @@
 // Geometry comes in each node's own space with the node-to-world transform
 // (design points, y up); the frame's first row is the top of the screen.
 // Pictures are sampled bilinearly (copied exactly when a picture lands
-// pixel for pixel) and composed with premultiplied alpha: normal blending
+// pixel for pixel; a scaled picture from a file that stays where it is is
+// sampled once and then copied, see PictureCopies) and composed with
+// premultiplied alpha: normal blending
 // (source alpha, one minus source alpha, whichever way the picture stores
 // alpha), additive, replace and multiply; the tint multiplies the picture's
 // colour and its alpha is the displayed opacity. Textured quads follow the
@@ -16,7 +18,8 @@
 // mark where they would paint (every drawn pixel, or with an alpha threshold
 // below 1 only those more opaque than it); after endStencil the draws show
 // only inside the marks (outside, when inverted) and inside every enclosing
-// clip, until popStencil. Render targets (a render texture's picture) and
+// clip, until popStencil. An upright rectangle clips without a mask
+// (pushClipRect), as a scissor rectangle would. Render targets (a render texture's picture) and
 // layers (a frame-sized transparent picture, for transitions) take the draws
 // while they are pushed; each has clipping of its own.
 //
@@ -36,6 +39,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureCopies.h"
 #include "engine/render/Raster.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/SpriteQuad.h"
@@ -79,6 +83,18 @@ public:
     void drawTexturedTriangles(Texture2D* texture, const SpriteVertex* vertices, size_t count,
                                const Rect& clampTexCoords, const AffineTransform& transform, const Color4B& tint,
                                const BlendFunc& blend);
+    // Unturned squares of one texture, each centred at `centre` (node space),
+    // `size` points wide and high, in its own tint: the way particles are
+    // drawn. On an upright, unmirrored transform each square is the texture
+    // resampled once to its size in whole pixels and copied onto whole
+    // pixels; otherwise each is drawn as a textured quad.
+    struct TexturedSquare {
+        Vec2 centre;
+        float size;
+        Color4B tint;
+    };
+    void drawTexturedSquares(Texture2D* texture, const TexturedSquare* squares, size_t count,
+                             const AffineTransform& transform, const BlendFunc& blend);
     // `source`: pixels of the texture from its top-left (y down), shown over
     // `destination` (node space, y up).
     void drawTextureRect(Texture2D* texture, const Rect& source, const Rect& destination,
@@ -107,6 +123,13 @@ public:
     // `alphaThreshold` 1 (or more) marks every drawn pixel.
     void beginStencil(float alphaThreshold, bool inverted);
     void endStencil();
+    // A clip to the rectangle `rect` of node space, without a mask: the
+    // pixels whose centres lie inside it (and inside every enclosing clip)
+    // show, exactly those a stencil of the filled rectangle would mark. False,
+    // with nothing pushed, when the rectangle is turned on the target or a
+    // stencil is being written: clip with a stencil then.
+    bool pushClipRect(const Rect& rect, const AffineTransform& transform);
+    // Ends the innermost clip, a stencil's or a rectangle's.
     void popStencil();
     int getStencilDepth() const;
     bool isWritingStencil() const { return _writingStencil; }
@@ -126,6 +149,8 @@ public:
     // current target.
     void drawLayer(int layer, const Rect& source, const Rect& destination, uint8_t opacity);
 
+    const PictureCopies& getPictureCopies() const { return _copies; }
+
     // The blending mode a blend function comes to, sources premultiplied.
     static raster::BlendMode blendModeOf(const BlendFunc& blend);
 
@@ -142,6 +167,11 @@ private:
         raster::PixelRect bounds;
         const uint8_t* mask;
     };
+    struct MaskBuffer {
+        std::vector<uint8_t> pixels;
+        int stride = 0;
+        raster::PixelRect dirty;  // outside it every value is 0
+    };
     struct Converted {
         std::weak_ptr<const PixelBuffer> source;
         std::vector<uint32_t> pixels;
@@ -149,10 +179,15 @@ private:
     };
 
     const Surface& surface() const { return _surfaces.back(); }
+    // The mask of clip level `level`, all 0, for a surface of that size.
+    MaskBuffer& maskForLevel(size_t level, int width, int height);
     raster::Target target();
     AffineTransform toPixels(const AffineTransform& transform) const;
     const uint32_t* texelsOf(Texture2D* texture);
     void fillTextured(raster::Paint& paint, const Vec2 corners[4], const Vec2 texels[4]);
+    // Draws an upright, scaled picture from a file from its copy at rest;
+    // false when it is to be drawn as it is.
+    bool drawCopyAtRest(Texture2D* texture, raster::Paint& paint, const Vec2 corners[4], const Vec2 texels[4]);
     void fillPath(const AffineTransform& transform, const Color4F& color, bool antialiased, const BlendFunc& blend);
     int arcSegments(float radius, const AffineTransform& m) const;
     void addCircle(const Vec2& center, float radius, int segments);
@@ -176,9 +211,9 @@ private:
     int _layersUsed = 0;  // this frame
 
     std::vector<ClipLevel> _clips;
-    std::vector<std::vector<uint8_t>> _masks;
-    std::vector<uint8_t> _shape;
-    raster::PixelRect _shapeDirty;
+    // One mask per clip level; the stencil being written marks the next one.
+    std::vector<MaskBuffer> _masks;
+    MaskBuffer* _stencilMask = nullptr;
     bool _writingStencil = false;
     bool _stencilInverted = false;
     float _stencilThreshold = 1;
@@ -189,6 +224,8 @@ private:
     std::vector<int> _contours;
 
     std::unordered_map<const PixelBuffer*, Converted> _converted;
+    PictureCopies _copies;
+    std::vector<raster::PictureDraw> _pictureDraws;  // reused by drawTexturedSquares
 };
 
 }  // namespace engine

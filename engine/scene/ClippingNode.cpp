@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Make.h"
 
 namespace engine {
@@ -66,17 +67,29 @@ void ClippingNode::cleanup() {
     Node::cleanup();
 }
 
+bool ClippingNode::stencilIsRect(Rect& rect) const {
+    // Every drawn pixel of the stencil counts, and it draws only its rectangle.
+    auto* shape = dynamic_cast<const DrawNode*>(_stencil.get());
+    return shape && !_inverted && _alphaThreshold >= 1 && shape->isVisible() && shape->getChildrenCount() == 0 &&
+           shape->getFilledRect(rect);
+}
+
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     // The mask first, then the content it clips. No stencil marks nothing:
-    // the content shows only when inverted.
-    if (renderer) renderer->beginStencil(_alphaThreshold, _inverted);
-    if (_stencil) {
-        RefPtr<Node> stencil = _stencil;
-        stencil->visit(renderer, transform, parentFlags | STENCIL_VISIT);
+    // the content shows only when inverted. A stencil that is one upright
+    // rectangle clips as a scissor rectangle instead.
+    Rect rect;
+    if (!renderer || !stencilIsRect(rect) ||
+        !renderer->pushClipRect(rect, transform.concat(_stencil->getNodeToParentTransform()))) {
+        if (renderer) renderer->beginStencil(_alphaThreshold, _inverted);
+        if (_stencil) {
+            RefPtr<Node> stencil = _stencil;
+            stencil->visit(renderer, transform, parentFlags | STENCIL_VISIT);
+        }
+        if (renderer) renderer->endStencil();
     }
-    if (renderer) renderer->endStencil();
     visitChildren(renderer, transform, parentFlags, true);
     draw(renderer, transform, parentFlags);
     visitChildren(renderer, transform, parentFlags, false);

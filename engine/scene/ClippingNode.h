@@ -40,6 +40,10 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
 
 private:
+    // True, with its rectangle in the stencil's space, when the stencil is a
+    // draw node that marks exactly one upright rectangle.
+    bool stencilIsRect(Rect& rect) const;
+
     RefPtr<Node> _stencil;
     float _alphaThreshold = 1;
     bool _inverted = false;

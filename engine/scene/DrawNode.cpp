@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Make.h"
 
@@ -209,6 +210,19 @@ Rect DrawNode::getPrimitivesBounds() const {
         }
     }
     return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect::ZERO;
+}
+
+bool DrawNode::getFilledRect(Rect& rect) const {
+    if (_primitives.size() != 1) return false;
+    const DrawPrimitive& p = _primitives.front();
+    if (p.kind != DrawPrimitive::Kind::POLYGON || p.points.size() != 4) return false;
+    const Vec2* q = p.points.data();
+    if (!raster::isUprightQuad(q)) return false;
+    const float grow = p.width > 0 && p.borderColor.a > 0 ? p.width / 2 : 0;
+    const float minX = std::min(q[0].x, q[2].x) - grow, maxX = std::max(q[0].x, q[2].x) + grow;
+    const float minY = std::min(q[0].y, q[2].y) - grow, maxY = std::max(q[0].y, q[2].y) + grow;
+    rect = Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
 }
 
 void DrawNode::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {

@@ -77,6 +77,10 @@ public:
     // The node-space rectangle that holds every shape with its thickness;
     // Rect::ZERO when there is none.
     Rect getPrimitivesBounds() const;
+    // True when the node draws one filled upright rectangle and nothing
+    // else; `rect` is then its outside (a border grows it by half the
+    // border's width), as a clip with this node as its stencil sees it.
+    bool getFilledRect(Rect& rect) const;
 
     void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
     const BlendFunc& getBlendFunc() const { return _blend; }

@@ -22,10 +22,6 @@ float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 Color4F clampColor(const Color4F& c) { return Color4F(clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)); }
 
-Color4F spread(const Color4F& base, const Color4F& var, float rr, float rg, float rb, float ra) {
-    return clampColor(Color4F(base.r + var.r * rr, base.g + var.g * rg, base.b + var.b * rb, base.a + var.a * ra));
-}
-
 const char* const kDefaultTextureKey = "/engine/particle-dot.png";
 
 }  // namespace
@@ -87,11 +83,6 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
-float ParticleSystem::r11() {
-    // 24 random bits: the same floats on every platform.
-    return static_cast<float>(_rng() >> 8) * (2.0f / 16777216.0f) - 1.0f;
-}
-
 void ParticleSystem::stopSystem() {
     _active = false;
     _emitCredit = 0;
@@ -123,54 +114,58 @@ Vec2 ParticleSystem::emissionOrigin() const {
     return Vec2::ZERO;
 }
 
+inline Color4F ParticleSystem::varyColor(const Color4F& base, const Color4F& var) {
+    const float r = vary(base.r, var.r), g = vary(base.g, var.g), b = vary(base.b, var.b), a = vary(base.a, var.a);
+    return clampColor(Color4F(r, g, b, a));
+}
+
 void ParticleSystem::emitOne(const Vec2& origin) {
-    Particle p;
-    p.timeToLive = std::max(0.0f, _life + _lifeVar * r11());
+    // Draws are taken in this fixed order (none for a variance of 0), so a
+    // seed always gives the same system. Made in place (room was made).
+    Particle& p = _particles.emplace_back();
+    p.timeToLive = std::max(0.0f, vary(_life, _lifeVar));
     const float inverseLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
 
-    p.pos = Vec2(_sourcePosition.x + _posVar.x * r11(), _sourcePosition.y + _posVar.y * r11());
+    const float px = vary(_sourcePosition.x, _posVar.x);
+    p.pos = Vec2(px, vary(_sourcePosition.y, _posVar.y));
     p.startPos = origin;
 
-    // Draw order of the variances is fixed so a seed always gives the same system.
-    const float sr = r11(), sg = r11(), sb = r11(), sa = r11();
-    const Color4F start = spread(_startColor, _startColorVar, sr, sg, sb, sa);
-    const float er = r11(), eg = r11(), eb = r11(), ea = r11();
-    const Color4F end = spread(_endColor, _endColorVar, er, eg, eb, ea);
+    const Color4F start = varyColor(_startColor, _startColorVar);
+    const Color4F end = varyColor(_endColor, _endColorVar);
     p.color = start;
     p.deltaColor = Color4F((end.r - start.r) * inverseLife, (end.g - start.g) * inverseLife,
                            (end.b - start.b) * inverseLife, (end.a - start.a) * inverseLife);
 
-    p.size = std::max(0.0f, _startSize + _startSizeVar * r11());
-    const float endSizeDraw = r11();
+    p.size = std::max(0.0f, vary(_startSize, _startSizeVar));
     if (_endSize != START_SIZE_EQUAL_TO_END_SIZE) {
-        const float endSize = std::max(0.0f, _endSize + _endSizeVar * endSizeDraw);
+        const float endSize = std::max(0.0f, vary(_endSize, _endSizeVar));
         p.deltaSize = (endSize - p.size) * inverseLife;
     }
 
-    p.rotation = _startSpin + _startSpinVar * r11();
-    const float endSpin = _endSpin + _endSpinVar * r11();
+    p.rotation = vary(_startSpin, _startSpinVar);
+    const float endSpin = vary(_endSpin, _endSpinVar);
     p.deltaRotation = (endSpin - p.rotation) * inverseLife;
 
-    const float angle = degreesToRadians(_angle + _angleVar * r11());
+    const float angle = degreesToRadians(vary(_angle, _angleVar));
+    float sine, cosine;
+    ::sincosf(angle, &sine, &cosine);
     if (_mode == Mode::GRAVITY) {
-        const float speed = _speed + _speedVar * r11();
-        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
-        p.radialAccel = _radialAccel + _radialAccelVar * r11();
-        p.tangentialAccel = _tangentialAccel + _tangentialAccelVar * r11();
+        const float speed = vary(_speed, _speedVar);
+        p.dir = Vec2(cosine * speed, sine * speed);
+        p.radialAccel = vary(_radialAccel, _radialAccelVar);
+        p.tangentialAccel = vary(_tangentialAccel, _tangentialAccelVar);
         if (_rotationIsDir) p.rotation = -radiansToDegrees(std::atan2(p.dir.y, p.dir.x));
     } else {
         p.center = p.pos;
-        p.radius = _startRadius + _startRadiusVar * r11();
-        const float endRadiusDraw = r11();
+        p.radius = vary(_startRadius, _startRadiusVar);
         if (_endRadius != START_RADIUS_EQUAL_TO_END_RADIUS) {
-            const float endRadius = _endRadius + _endRadiusVar * endRadiusDraw;
+            const float endRadius = vary(_endRadius, _endRadiusVar);
             p.deltaRadius = (endRadius - p.radius) * inverseLife;
         }
         p.angle = angle;
-        p.degreesPerSecond = degreesToRadians(_rotatePerSecond + _rotatePerSecondVar * r11());
-        p.pos = p.center + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        p.degreesPerSecond = degreesToRadians(vary(_rotatePerSecond, _rotatePerSecondVar));
+        p.pos = p.center + Vec2(cosine * p.radius, sine * p.radius);
     }
-    _particles.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
@@ -195,7 +190,9 @@ void ParticleSystem::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.pos = p.center + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+            float sine, cosine;
+            ::sincosf(p.angle, &sine, &cosine);
+            p.pos = p.center + Vec2(cosine * p.radius, sine * p.radius);
         }
         p.color.r += p.deltaColor.r * dt;
         p.color.g += p.deltaColor.g * dt;
@@ -230,9 +227,8 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-void ParticleSystem::getQuads(std::vector<Quad>& out) const {
-    out.clear();
-    out.reserve(_particles.size());
+template <class F>
+void ParticleSystem::forEachQuad(F&& f) const {
     AffineTransform toNode = AffineTransform::IDENTITY;
     if (_positionType == PositionType::FREE) {
         toNode = getWorldToNodeTransform();
@@ -242,8 +238,14 @@ void ParticleSystem::getQuads(std::vector<Quad>& out) const {
     const bool grouped = _positionType == PositionType::GROUPED;
     for (const Particle& p : _particles) {
         const Vec2 at = grouped ? p.pos : toNode.apply(p.startPos + p.pos);
-        out.push_back(Quad{at, p.size, p.rotation, p.color});
+        f(Quad{at, p.size, p.rotation, p.color});
     }
+}
+
+void ParticleSystem::getQuads(std::vector<Quad>& out) const {
+    out.clear();
+    out.reserve(_particles.size());
+    forEachQuad([&out](const Quad& q) { out.push_back(q); });
 }
 
 void ParticleSystem::applyDefaultBlend() {
@@ -291,18 +293,30 @@ Texture2D* ParticleSystem::getDefaultTexture() {
 
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
     if (!renderer || _particles.empty()) return;
-    getQuads(_drawQuads);
     const float opacity = getDisplayedOpacity() / 255.0f;
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); };
+    auto byte = [](float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); };
     Texture2D* texture = _texture.get();
-    for (const Quad& q : _drawQuads) {
+    // Unturned squares go to the renderer together; a turned one draws the
+    // squares before it first, so the order stays.
+    _squares.clear();
+    auto flush = [&] {
+        renderer->drawTexturedSquares(texture, _squares.data(), _squares.size(), transform, _blendFunc);
+        _squares.clear();
+    };
+    forEachQuad([&](const Quad& q) {
         const Color4B tint(byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a * opacity));
-        if (tint.a == 0 || !(q.size > 0)) continue;
+        if (tint.a == 0 || !(q.size > 0)) return;
+        if (texture && q.rotation == 0) {
+            _squares.push_back(Renderer::TexturedSquare{q.position, q.size, tint});
+            return;
+        }
+        if (!_squares.empty()) flush();
         // The square's corners around its centre, turned clockwise by the spin.
         const float h = q.size / 2;
         const float r = -degreesToRadians(q.rotation);
-        const float c = std::cos(r) * h, s = std::sin(r) * h;
-        const Vec2 right(c, s), up(-s, c);
+        float s, c;
+        ::sincosf(r, &s, &c);
+        const Vec2 right(c * h, s * h), up(-s * h, c * h);
         SpriteQuad sq;
         sq.bl = {q.position - right - up, tint, Vec2(0, 1)};
         sq.br = {q.position + right - up, tint, Vec2(1, 1)};
@@ -314,7 +328,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, 
             const Vec2 corners[4] = {sq.bl.position, sq.br.position, sq.tr.position, sq.tl.position};
             renderer->fillQuad(corners, transform, tint, _blendFunc);
         }
-    }
+    });
+    if (!_squares.empty()) flush();
 }
 
 }  // namespace engine

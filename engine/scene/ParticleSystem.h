@@ -20,21 +20,23 @@
 // the emitter leaves a trail), RELATIVE ones in the parent's space, GROUPED
 // ones move with the emitter.
 //
-// Random draws come from the system's own Mersenne Twister (the
-// std::mt19937 sequence, see ParticleRandom.h) so that effects
-// never disturb the games' random sequences; every system gets the next seed
+// Random draws come from the system's own small generator (PCG32, see
+// ParticleRandom.h) so that effects never disturb the games' random
+// sequences; a variance of 0 takes no draw. Every system gets the next seed
 // of a process-wide sequence (setDefaultSeed restarts it), and setRandomSeed
 // reseeds one system, so runs are reproducible.
 //
-// Nothing is drawn here: getQuads() gives the renderer each live particle's
-// centre in the node's space, size, spin and colour, to be drawn with the
-// texture and the blend function (and the node's displayed opacity).
+// getQuads() gives each live particle's centre in the node's space, size,
+// spin and colour; draw() hands them to the renderer with the texture, the
+// blend function and the node's displayed opacity: unturned ones as squares
+// on whole pixels (see Renderer::drawTexturedSquares), turned ones as quads.
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/Node.h"
@@ -231,11 +233,19 @@ private:
     // totalParticles): the storage follows what is actually emitted rather
     // than being taken whole for every system created.
     void makeRoomFor(size_t count);
-    float r11();  // uniform in [-1, 1]
+    // Uniform in [-1, 1], from 24 random bits: the same floats on every platform.
+    float r11() { return static_cast<float>(_rng() >> 8) * (2.0f / 16777216.0f) - 1.0f; }
+    // base widened by a uniform draw in [-var, var]; no draw for a var of 0.
+    float vary(float base, float var) { return var == 0 ? base : base + var * r11(); }
+    // Each channel widened in turn, then clamped to 0 .. 1.
+    Color4F varyColor(const Color4F& base, const Color4F& var);
     void applyDefaultBlend();
+    // Calls f(const Quad&) for each live particle, as getQuads gives them.
+    template <class F>
+    void forEachQuad(F&& f) const;
 
     std::vector<Particle> _particles;
-    std::vector<Quad> _drawQuads;  // reused by draw
+    std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 
     int _totalParticles = 0;

@@ -230,9 +230,13 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, u
         return;
     }
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
-    renderer->beginStencil(1, false);
-    renderer->fillRect(Rect(Vec2::ZERO, getContentSize()), transform, Color4B::WHITE, BlendFunc::DISABLE);
-    renderer->endStencil();
+    const Rect box(Vec2::ZERO, getContentSize());
+    // An upright box clips as a scissor rectangle; a turned one through a stencil.
+    if (!renderer->pushClipRect(box, transform)) {
+        renderer->beginStencil(1, false);
+        renderer->fillRect(box, transform, Color4B::WHITE, BlendFunc::DISABLE);
+        renderer->endStencil();
+    }
     Widget::visit(renderer, parentTransform, parentFlags);
     renderer->popStencil();
 }

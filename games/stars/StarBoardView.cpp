@@ -1,6 +1,7 @@
 #include "games/stars/StarBoardView.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "games/stars/Star.h"
 #include "games/stars/StarFeedback.h"
@@ -9,6 +10,7 @@
 namespace stars {
 
 bool StarBoardView::show(const StarBoard& board) {
+    _marks.prepare(static_cast<size_t>(board.totalStarNum()), engine::Director::getInstance()->getVisibleSize());
     bool all = true;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
@@ -47,11 +49,12 @@ Star* StarBoardView::pointToStar(const engine::Vec2& point) const {
 
 void StarBoardView::showRemoval(const Removal& removal, const engine::Size& visible) {
     const int n = static_cast<int>(removal.stars.size());
+    if (n > 0) _marks.bringToFront();
     for (const RemovedStar& removed : removal.stars) {
         Star* star = _stars[removed.cell.column][removed.cell.row];
         if (!star) continue;
         const engine::Vec2 p = star->getPosition();
-        showRemovedStar(_layer, p, removed.value, visible);
+        _marks.show(p, removed.value, visible);
         starSpecialEffect(removed.colour, p, _layer, 3 * n);
         star->removeFromParentAndCleanup(true);
         _stars[removed.cell.column][removed.cell.row] = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/base/Geometry.h"
 #include "games/stars/StarBoard.h"
+#include "games/stars/StarFeedback.h"
 
 namespace engine {
 class Node;
@@ -19,10 +20,11 @@ namespace stars {
 
 class StarBoardView {
 public:
-    explicit StarBoardView(engine::Node* layer) : _layer(layer) {}
+    explicit StarBoardView(engine::Node* layer) : _layer(layer), _marks(layer) {}
 
-    // Drops every sprite and makes one for each star of the board; false when
-    // a star's picture could not be shown (that cell stays without a sprite).
+    // Drops every sprite and makes one for each star of the board (and the
+    // removal marks its stars will need); false when a star's picture could
+    // not be shown (that cell stays without a sprite).
     bool show(const StarBoard& board);
 
     Star* at(int column, int row) const;
@@ -34,6 +36,7 @@ public:
     // score, bursts into 3·n particles and goes; then the rest move as the
     // board moved them.
     void showRemoval(const Removal& removal, const engine::Size& visible);
+    const RemovalMarks& marks() const { return _marks; }
     // Each move slides its star to its new cell over 0.1 s.
     void applyMoves(const std::vector<StarMove>& moves);
     // A star taken by a prop or the sweep, with its burst (none for 0).
@@ -41,6 +44,7 @@ public:
 
 private:
     engine::Node* _layer;
+    RemovalMarks _marks;
     std::array<std::array<Star*, kRows>, kColumns> _stars{};
 };
 

@@ -55,20 +55,87 @@ void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* p
     parent->addChild(burst, 2);
 }
 
-void showRemovedStar(engine::Node* layer, const engine::Vec2& position, int value,
-                     const engine::Size& visible) {
-    const engine::Vec2 centre = position + engine::Vec2(kStarSide / 2, kStarSide / 2);
-    if (auto* flash = engine::addIfMade(layer, engine::Sprite::create(look::kFlash), centre, 0.75f)) {
-        flash->runAction(engine::Sequence::create(engine::DelayTime::create(0.02f), engine::RemoveSelf::create(),
-                                                  nullptr));
+engine::Node* RemovalMarks::holder() {
+    if (!_holder || _holder->getParent() != _layer) {
+        _holder = engine::Node::create();
+        if (!_holder) return nullptr;
+        _holder->setCascadeOpacityEnabled(true);
+        _holder->setCascadeColorEnabled(true);
+        _layer->addChild(_holder.get(), 0);
+        _flashes.clear();
+        _values.clear();
+        _nextFlash = _nextValue = 0;
     }
+    return _holder.get();
+}
+
+void RemovalMarks::bringToFront() {
+    if (engine::Node* h = holder()) _layer->reorderChild(h, 0);
+}
+
+template <typename T>
+RemovalMarks::Mark<T>* RemovalMarks::idle(std::vector<Mark<T>>& marks, size_t* cursor) const {
+    // A mark is idle once its action has hidden it; one taken away by
+    // someone else is left alone.
+    for (size_t tried = 0; tried < marks.size(); ++tried) {
+        const size_t i = (*cursor + tried) % marks.size();
+        T* node = marks[i].node.get();
+        if (!node->isVisible() && node->getParent() == _holder.get() && node->getNumberOfRunningActions() == 0) {
+            *cursor = (i + 1) % marks.size();
+            return &marks[i];
+        }
+    }
+    return nullptr;
+}
+
+RemovalMarks::Mark<engine::Sprite>* RemovalMarks::makeFlash() {
+    auto* flash = engine::addIfMade(holder(), engine::Sprite::create(look::kFlash), engine::Vec2::ZERO, 0.75f);
+    if (!flash) return nullptr;
+    flash->setVisible(false);
+    auto* gone = engine::Sequence::create(engine::DelayTime::create(0.02f), engine::Hide::create(), nullptr);
+    _flashes.push_back(Mark<engine::Sprite>{flash, gone});
+    return &_flashes.back();
+}
+
+RemovalMarks::Mark<engine::Label>* RemovalMarks::makeValue(const engine::Size& visible) {
     auto* label = engine::Label::createWithCharMap(look::kValues, look::kValueWidth, look::kValueHeight, '0');
-    if (label) label->setString(std::to_string(value));
-    if (engine::addIfMade(layer, label, centre, 0.75f)) {
-        auto* fly = engine::EaseOut::create(
-            engine::MoveTo::create(1.0f, engine::Vec2(visible.width / 2, visible.height / 2 + 300)), 0.5f);
-        label->runAction(engine::Sequence::create(engine::DelayTime::create(0.01f), fly,
-                                                  engine::RemoveSelf::create(), nullptr));
+    if (!engine::addIfMade(holder(), label, engine::Vec2::ZERO, 0.75f)) return nullptr;
+    label->setVisible(false);
+    auto* fly = engine::EaseOut::create(
+        engine::MoveTo::create(1.0f, engine::Vec2(visible.width / 2, visible.height / 2 + 300)), 0.5f);
+    auto* away = engine::Sequence::create(engine::DelayTime::create(0.01f), fly, engine::Hide::create(), nullptr);
+    _values.push_back(Mark<engine::Label>{label, away});
+    return &_values.back();
+}
+
+void RemovalMarks::prepare(size_t count, const engine::Size& visible) {
+    while (_flashes.size() < count && makeFlash()) {
+    }
+    while (_values.size() < count && makeValue(visible)) {
+    }
+}
+
+void RemovalMarks::show(const engine::Vec2& position, int value, const engine::Size& visible) {
+    const engine::Vec2 centre = position + engine::Vec2(kStarSide / 2, kStarSide / 2);
+    // Each goes over the other marks, as a node just added would.
+    if (!holder()) return;
+    Mark<engine::Sprite>* flash = idle(_flashes, &_nextFlash);
+    if (!flash) flash = makeFlash();
+    if (flash) {
+        _holder->reorderChild(flash->node.get(), 0);
+        flash->node->setPosition(centre);
+        flash->node->setVisible(true);
+        flash->node->runAction(flash->action.get());
+    }
+    Mark<engine::Label>* mark = idle(_values, &_nextValue);
+    if (!mark) mark = makeValue(visible);
+    if (mark) {
+        engine::Label* label = mark->node.get();
+        _holder->reorderChild(label, 0);
+        label->setString(std::to_string(value));
+        label->setPosition(centre);
+        label->setVisible(true);
+        label->runAction(mark->action.get());
     }
 }
 
@@ -96,6 +163,27 @@ void clickDelect(engine::Node* owner, int n, int* tickCounter) {
                 engine::AudioEngine::getInstance()->playEffect(look::kPopSound);
         },
         0.1f, "playEffectMusic");
+}
+
+namespace {
+constexpr const char* kMusicKey = "updataMusciTime";
+}  // namespace
+
+void startResultMusic(engine::Node* owner, const char* effect, float interval, bool effectsOff, bool musicOff,
+                      const std::function<void(float)>& updataMusciTime) {
+    if (effectsOff) return;
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->playEffect(effect);
+    if (!musicOff) owner->schedule(updataMusciTime, interval, kMusicKey);
+}
+
+void countMusicDown(engine::Node* owner, int* countdown) {
+    *countdown = std::max(0, *countdown - 1);
+    if (*countdown == 0) {
+        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+        owner->unschedule(kMusicKey);
+    }
 }
 
 }  // namespace stars

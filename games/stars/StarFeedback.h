@@ -1,12 +1,19 @@
 #pragma once
 // What both pop-the-stars play layers show and play around the board: the
 // particle burst, the flash and floating value of a removed star, the praise
-// of a large group, the pop sounds of a removal and the number labels.
+// of a large group, the pop sounds of a removal, the result's sound over the
+// paused music and the number labels.
+#include <functional>
+#include <vector>
+
+#include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
-class Label;
 class Layer;
 }
 
@@ -26,10 +33,50 @@ engine::Label* numberLabel(const char* picture, int value);
 // in `parent` (z-order 2).
 void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count);
 
-// The flash and the floating value of one removed star whose lower-left
-// corner was at `position`; the value flies to the score, then goes.
-void showRemovedStar(engine::Node* layer, const engine::Vec2& position, int value,
-                     const engine::Size& visible);
+// The flashes and floating values of removed stars on one layer. A removed
+// star whose lower-left corner was at `position` shows a flash for 0.02 s and
+// its value, which waits 0.01 s, flies to (W/2, H/2 + 300) over 1 s with an
+// ease-out of rate 0.5 and goes. Their nodes are kept, hidden, once their
+// show is over and shown again for the next removal, actions and all, so a
+// large removal makes its nodes once per screen. They live in one holder node
+// on the layer (at z-order 0, cascading colour and opacity, placing nothing),
+// which each removal brings over the layer's other nodes of its z-order; in
+// it, each mark shown goes over the others, as a node just added would.
+class RemovalMarks {
+public:
+    explicit RemovalMarks(engine::Node* layer) : _layer(layer) {}
+    // Makes hidden marks until there are `count` of each: a board of that
+    // many stars then makes none while it is played.
+    void prepare(size_t count, const engine::Size& visible);
+    // Before the marks of one removal.
+    void bringToFront();
+    void show(const engine::Vec2& position, int value, const engine::Size& visible);
+    // Nodes made so far (for tests).
+    size_t flashCount() const { return _flashes.size(); }
+    size_t valueCount() const { return _values.size(); }
+
+private:
+    template <typename T>
+    struct Mark {
+        engine::RefPtr<T> node;
+        engine::RefPtr<engine::Action> action;  // shows it, then hides it
+    };
+    // An idle mark, looked for from `*cursor` on; null when every one is busy.
+    template <typename T>
+    Mark<T>* idle(std::vector<Mark<T>>& marks, size_t* cursor) const;
+    // A new mark on the layer, hidden; null when its picture is missing.
+    Mark<engine::Sprite>* makeFlash();
+    Mark<engine::Label>* makeValue(const engine::Size& visible);
+
+    // The holder, made on first use; null when it could not be made.
+    engine::Node* holder();
+
+    engine::Node* _layer;
+    engine::RefPtr<engine::Node> _holder;
+    std::vector<Mark<engine::Sprite>> _flashes;
+    std::vector<Mark<engine::Label>> _values;
+    size_t _nextFlash = 0, _nextValue = 0;
+};
 
 // The praise picture and voice of a group of n (nothing under 5).
 void addEffect(engine::Node* layer, int n, const engine::Size& visible);
@@ -38,5 +85,16 @@ void addEffect(engine::Node* layer, int n, const engine::Size& visible);
 // popSoundTicks(n), 0.1 s apart, under the key "playEffectMusic" of `owner`
 // (a new removal renews the schedule and restarts the count).
 void clickDelect(engine::Node* owner, int n, int* tickCounter);
+
+// The result panels' sound over paused music: with effects on, the music
+// pauses and `effect` plays, and unless the music is off, `updataMusciTime`
+// runs on `owner` every `interval` under the key "updataMusciTime".
+void startResultMusic(engine::Node* owner, const char* effect, float interval, bool effectsOff, bool musicOff,
+                      const std::function<void(float)>& updataMusciTime);
+
+// One call of that schedule: *countdown goes down by one, never below 0; at
+// 0 the music resumes and the schedule stops (a later result, the count
+// spent, resumes the music at its first call).
+void countMusicDown(engine::Node* owner, int* countdown);
 
 }  // namespace stars

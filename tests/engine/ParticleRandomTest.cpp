@@ -1,32 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
+#include <set>
 
 #include "engine/scene/ParticleRandom.h"
 
 namespace {
 
-// The particle generator must give the standard Mersenne Twister sequence:
-// seeded particle effects (and their golden pictures) depend on it. The
-// draw counts cross the 624-word state boundary more than once.
-TEST(ParticleRandomTest, MatchesStdMt19937ForEverySeedAndReseed) {
-    const uint32_t seeds[] = {0u, 1u, 7u, 5489u, 20240601u, 0xffffffffu};
-    for (uint32_t seed : seeds) {
-        engine::ParticleRandom ours(seed);
-        std::mt19937 reference(seed);
-        for (int i = 0; i < 2000; ++i) ASSERT_EQ(ours(), reference()) << "seed " << seed << " draw " << i;
-        // Reseeding mid-state starts the new sequence from its first word.
-        ours.seed(seed ^ 0x5a5a5a5au);
-        reference.seed(seed ^ 0x5a5a5a5au);
-        for (int i = 0; i < 700; ++i) ASSERT_EQ(ours(), reference()) << "reseeded " << seed << " draw " << i;
-    }
+// The particle generator is the published PCG32: seeded particle effects
+// (and their golden pictures) depend on its sequence. The first outputs of
+// PCG32 for state 42 and stream 54, as its reference demo prints them.
+TEST(ParticleRandomTest, GivesThePublishedPcg32Sequence) {
+    engine::ParticleRandom rng(42);
+    const uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
+    for (uint32_t e : expected) EXPECT_EQ(rng(), e);
 }
 
-TEST(ParticleRandomTest, DefaultSeedIsTheStandardDefault) {
-    engine::ParticleRandom ours;
-    std::mt19937 reference;
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(ours(), reference());
+TEST(ParticleRandomTest, ReseedingRestartsAndSeedsGiveDifferentSequences) {
+    engine::ParticleRandom a(7), b(8);
+    const uint32_t first = a();
+    a();
+    a.seed(7);
+    EXPECT_EQ(a(), first);
+    // Neighbouring seeds (as the systems of one burst get) share no early draw.
+    std::set<uint32_t> seen;
+    engine::ParticleRandom c(7);
+    for (int i = 0; i < 100; ++i) seen.insert(c());
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen.count(b()), 0u) << "draw " << i;
 }
 
 }  // namespace

@@ -366,6 +366,115 @@ TEST(Renderer, ClippingShowsChildrenOnlyWhereTheStencilsAllow) {
     }
 }
 
+// A rectangle clip without a mask shows exactly the pixels that the filled
+// rectangle's stencil would let through: fractional edges, scales, a flip,
+// inside a round (masked) clip and inside a render target.
+TEST(Renderer, RectangleClipsShowWhatTheRectanglesStencilWould) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        AffineTransform transform;
+    };
+    const Case cases[] = {
+        {"whole pixels", Rect(10, 12, 30, 20), AffineTransform::IDENTITY},
+        {"fractional edges", Rect(10.3f, 12.5f, 30.49f, 20.51f), AffineTransform::IDENTITY},
+        {"scaled and moved", Rect(0, 0, 50, 40), AffineTransform{0.65f, 0, 0, 0.65f, 7.37f, 9.81f}},
+        {"mirrored", Rect(0, 0, 20, 30), AffineTransform{-1.5f, 0, 0, 1.25f, 60.2f, 3.3f}},
+        {"empty", Rect(20, 20, 0.2f, 10), AffineTransform::IDENTITY},
+    };
+    auto content = [](Renderer* r) {
+        r->fillRect(Rect(-5, -5, 80, 80), AffineTransform::IDENTITY, Color4B(255, 0, 0, 200),
+                    BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    };
+    for (const Case& c : cases) {
+        for (int where = 0; where < 3; ++where) {
+            SCOPED_TRACE(std::string(c.name) + (where == 1 ? ", in a round clip" : where == 2 ? ", in a target" : ""));
+            RefPtr<Renderer> r(Renderer::create(64, 64));
+            std::vector<uint32_t> frames[2];
+            for (int scissor = 0; scissor < 2; ++scissor) {
+                RefPtr<Image> target(new Image());
+                target->release();
+                target->initWithRawData(64, 64, PixelBuffer(64 * 64 * 4, 0), true);
+                r->beginFrame(Color4B(0, 0, 40, 255));
+                if (where == 1) {
+                    r->beginStencil(1, false);
+                    r->drawDot(Vec2(30, 30), 22.3f, AffineTransform::IDENTITY, Color4F(1, 1, 1, 1),
+                               BlendFunc::ALPHA_NON_PREMULTIPLIED);
+                    r->endStencil();
+                }
+                if (where == 2) r->pushRenderTarget(target.get());
+                if (scissor) {
+                    ASSERT_TRUE(r->pushClipRect(c.rect, c.transform));
+                } else {
+                    r->beginStencil(1, false);
+                    r->fillRect(c.rect, c.transform, Color4B::WHITE, BlendFunc::DISABLE);
+                    r->endStencil();
+                }
+                EXPECT_EQ(r->getStencilDepth(), where == 1 ? 2 : 1);
+                content(r.get());
+                r->popStencil();
+                if (where == 2) r->popRenderTarget(target.get());
+                if (where == 1) r->popStencil();
+                r->endFrame();
+                const uint32_t* px = where == 2 ? reinterpret_cast<const uint32_t*>(target->getData()) : r->getPixels();
+                frames[scissor].assign(px, px + 64 * 64);
+            }
+            if (where != 1) {
+                EXPECT_EQ(frames[0], frames[1]);
+                continue;
+            }
+            // Inside a mask the stencil's product with it rounds down by at
+            // most one step; the rectangle keeps the mask's own value.
+            int off = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i) {
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int a = static_cast<int>((frames[0][i] >> shift) & 0xFF);
+                    const int b = static_cast<int>((frames[1][i] >> shift) & 0xFF);
+                    if (std::abs(a - b) > 1) ++off;
+                }
+            }
+            EXPECT_EQ(off, 0);
+        }
+    }
+}
+
+TEST(Renderer, RectangleClipsAreRefusedWhereOnlyAStencilCanClip) {
+    RefPtr<Renderer> r(Renderer::create(64, 64));
+    r->beginFrame();
+    EXPECT_FALSE(r->pushClipRect(Rect(0, 0, 20, 20), AffineTransform::rotation(0.3f)));
+    r->beginStencil(1, false);
+    EXPECT_FALSE(r->pushClipRect(Rect(0, 0, 20, 20), AffineTransform::IDENTITY));
+    r->endStencil();
+    EXPECT_EQ(r->getStencilDepth(), 1);
+    r->popStencil();
+    EXPECT_EQ(r->getStencilDepth(), 0);
+    r->endFrame();
+}
+
+// Clips one after the other at the same depth reuse one mask: the second
+// sees none of the first's marks, frame after frame.
+TEST(Renderer, ASecondClipAtTheSameDepthSeesNoneOfTheFirstsMarks) {
+    Harness h;
+    Scene* scene = sceneWithBackground(Color4B(0, 0, 0, 255));
+    auto dotClip = [&](Vec2 centre, bool inverted, const Color4B& color) {
+        DrawNode* d = DrawNode::create();
+        d->drawDot(centre, 40, Color4F(1, 1, 1, 1));
+        ClippingNode* c = ClippingNode::create(d);
+        c->setInverted(inverted);
+        c->addChild(LayerColor::create(color));
+        scene->addChild(c);
+    };
+    dotClip(Vec2(100, 100), false, Color4B(255, 0, 0, 255));
+    dotClip(Vec2(300, 300), false, Color4B(0, 255, 0, 255));
+    h.run(scene);
+    for (int frame = 0; frame < 2; ++frame) {
+        RefPtr<Image> shot = h.snapshot();
+        EXPECT_EQ(at(*shot, 100, 100), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(at(*shot, 300, 300), Color4B(0, 255, 0, 255));
+        EXPECT_EQ(at(*shot, 200, 200), Color4B(0, 0, 0, 255));
+    }
+}
+
 TEST(Renderer, RenderTexturesTakeTheDrawsBetweenBeginAndEnd) {
     Harness h;
     h.enableRendering();
