@@ -28,7 +28,7 @@ namespace {
 
 // The server of this run (set GAME_SERVER to choose the program).
 const testsupport::GameServerProcess& server() {
-    return testsupport::benchServer("net-client-bench", {"--start-jewels", "100000000"});
+    return testsupport::benchServer("net-client-bench", {"--start-jewels", "100000000", "--per-address", "1000"});
 }
 
 // Counts the answers the connections raise.

@@ -30,7 +30,7 @@ namespace {
 
 // The server of this run (set GAME_SERVER to choose the program).
 const testsupport::GameServerProcess& server() {
-    return testsupport::benchServer("game-server-bench", {"--start-jewels", "100000000"});
+    return testsupport::benchServer("game-server-bench", {"--start-jewels", "100000000", "--per-address", "1000"});
 }
 
 // One player's connection: a prepared request and a receive buffer.

@@ -1,5 +1,7 @@
 #include "fuzz/FuzzFiles.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,13 @@ namespace {
 
 std::string makeFolder() {
     std::error_code ec;
-    std::string templ = (std::filesystem::temp_directory_path(ec) / "games-fuzz-XXXXXX").string();
+    // In memory when the system has such a folder: the settings store syncs
+    // every file it writes, which on a disk costs more than the input's run.
+    std::filesystem::path base = "/dev/shm";
+    if (std::getenv("TMPDIR") || !std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0) {
+        base = std::filesystem::temp_directory_path(ec);
+    }
+    std::string templ = (base / "games-fuzz-XXXXXX").string();
     if (ec || !::mkdtemp(templ.data())) {
         std::perror("fuzz: cannot make a temporary folder");
         std::abort();

@@ -1,9 +1,9 @@
 // Fuzzes the settings-store file loader: the input becomes "UserDefault.xml"
 // in the writable path and the store is loaded afresh from it. The key "k"
-// is read as every type; a value can only come from a file that was kept (a
-// refused one is set aside). Then one value (the input's last bytes,
-// whatever they are) is stored, flushed and loaded again: it and "k" must
-// read back unchanged.
+// is read as every type; a value can only come from a file that was kept or
+// from the entries before the damage of one that was set aside. Then one
+// value (the input's last bytes, whatever they are) is stored, flushed and
+// loaded again: it and "k" must read back unchanged.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool known = store->isKnownKey("k");
     const std::string before = store->getStringForKey("k");
     std::error_code ec;
-    const bool kept = std::filesystem::exists(path, ec);
-    if (known && !kept) std::abort();  // values come only from a file that was kept
+    const bool kept = std::filesystem::exists(path, ec) || std::filesystem::exists(path + ".damaged", ec);
+    if (known && !kept) std::abort();  // values come only from a file that was read
 
     const size_t tail = std::min<size_t>(size, 24);
     const std::string value(reinterpret_cast<const char*>(data) + size - tail, tail);

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"
+#include "net/OrderBook.h"
 #include "net/SocketEvent.h"
 #include "net/codec/DataXCmd.h"
 #include "net/codec/IDataX.h"
@@ -33,6 +34,11 @@ struct HandOverQueue {
 HandOverQueue& handOverQueue() {
     static HandOverQueue queue;
     return queue;
+}
+
+std::function<void()>& brokenStreamHandler() {
+    static std::function<void()> handler;
+    return handler;
 }
 
 }  // namespace
@@ -72,6 +78,20 @@ void CGameNetBean::sendCommand(const std::uint8_t* bytes, int length) {
 void CGameNetBean::close() {
     NetBean::close();
     _queue.clear();
+    _undecodableRun = 0;
+    OrderBook::getInstance()->clear();
+}
+
+void CGameNetBean::setBrokenStreamHandler(std::function<void()> handler) {
+    brokenStreamHandler() = std::move(handler);
+}
+
+void CGameNetBean::countUndecodable() {
+    if (++_undecodableRun < kMaxUndecodableRun) return;
+    engine::log("CGameNetBean: %d frames in a row did not decode; closing the connection", _undecodableRun);
+    close();
+    // A copy: the handler may replace itself.
+    if (std::function<void()> handler = brokenStreamHandler()) handler();
 }
 
 void CGameNetBean::onConnected() {
@@ -100,8 +120,12 @@ void CGameNetBean::onChatNotify(std::unique_ptr<IDataX>) {}
 
 void CGameNetBean::onMessage(const std::uint8_t* data, int length) {
     DataXCmd command;
-    if (!command.decode_header(data, length)) return;
-    if (!command.decode_parameters(data + DataXCmd::kHeaderLength, length - DataXCmd::kHeaderLength)) return;
+    if (!command.decode_header(data, length) ||
+        !command.decode_parameters(data + DataXCmd::kHeaderLength, length - DataXCmd::kHeaderLength)) {
+        countUndecodable();
+        return;
+    }
+    _undecodableRun = 0;
     const std::string& name = command.get_cmd_name();
     if (!SocketEvent::isServerEventName(name)) {
         if (SocketEvent::isLocalEventName(name)) {

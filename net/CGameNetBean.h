@@ -9,6 +9,9 @@
 //   whose typed body is missing or broken is raised with an empty body);
 // - raises "event_network_error" (no object) on a disconnection, a failed
 //   connect and a connect time-out;
+// - closes the connection after kMaxUndecodableRun frames in a row that do
+//   not decode (a log line says so) and tells the broken-stream handler (the
+//   connection keeper, which then reconnects);
 // - hands the host's callbacks over to the rendering thread: any thread
 //   may post (name, object); each drive raises at most one of them.
 //
@@ -16,6 +19,7 @@
 // notification node slot it is driven twice per frame (tick and registry).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +35,8 @@ class IDataX;
 class CGameNetBean : public NetBean, public CLooper {
 public:
     static constexpr std::size_t kEventNameSize = 64;
+    // Frames in a row that fail to decode before the stream counts as broken.
+    static constexpr int kMaxUndecodableRun = 8;
 
     static CGameNetBean* sharedNetBean();
     // Destroys the connection (closing it) and forgets it; the next
@@ -49,6 +55,10 @@ public:
     static std::size_t pendingNotificationCount();
     // Releases every waiting record without raising it.
     static void clearPendingNotifications();
+
+    // Called (on the rendering thread) after a broken stream closed the
+    // connection; an empty function removes it.
+    static void setBrokenStreamHandler(std::function<void()> handler);
 
     void close() override;
     // Delivers pending host state, drives the socket (raising server events),
@@ -75,7 +85,11 @@ private:
     void raiseNetworkError();
     void raiseOneHandedOver();
 
+    // One more frame in a row that did not decode; too many close the connection.
+    void countUndecodable();
+
     std::deque<std::string> _queue;
     std::map<std::string, Handler> _handlers;
+    int _undecodableRun = 0;
     bool _inDrive = false;
 };

@@ -12,6 +12,7 @@
 #include "net/CGameNetBean.h"
 #include "net/MEntries.h"
 #include "net/OMsgOrderInfo.h"
+#include "net/OrderBook.h"
 #include "net/PayUtil.h"
 #include "net/PokerInputPackage.h"
 #include "net/ShopGoods.h"
@@ -39,6 +40,9 @@ NetNode* NetNode::instance() {
         auto* node = new NetNode();
         node->Node::init();
         g_netNode = node;  // the singleton keeps this first reference
+        CGameNetBean::setBrokenStreamHandler([] {
+            if (g_netNode) g_netNode->onStreamBroken();
+        });
         engine::Director::getInstance()->setNotificationNode(node);
     }
     return g_netNode;
@@ -50,6 +54,7 @@ void NetNode::clear() {
     NetNode* node = g_netNode;
     if (!node) return;
     g_netNode = nullptr;
+    CGameNetBean::setBrokenStreamHandler(nullptr);
     engine::Director* director = engine::Director::getInstance();
     if (director->getNotificationNode() == node) director->setNotificationNode(nullptr);
     node->release();
@@ -99,6 +104,17 @@ void NetNode::sendHeartBeat() {
 
 void NetNode::checkHeartBeat() {
     if (_answered) return;
+    stopActionByTag(kHeartBeatTag);
+    stopActionByTag(kReconnectTag);
+    // A server that accepts and never answers is left: the reconnect below
+    // could not start while the socket is up.
+    engine::log("NetNode: the heartbeat went unanswered for %d s; closing the connection",
+                static_cast<int>(kHeartBeatAnswerTime));
+    CGameNetBean::sharedNetBean()->close();
+    startReconnectTimer();
+}
+
+void NetNode::onStreamBroken() {
     stopActionByTag(kHeartBeatTag);
     stopActionByTag(kReconnectTag);
     startReconnectTimer();
@@ -159,6 +175,14 @@ void NetNode::onReceiveOrderInfo(engine::Ref* object) {
     PokerInputPackage* package = PokerInputPackage::from(object, "s75");
     if (!package || !package->cmd.get_datax()) return;
     PayInfo info;
-    if (!OMsgOrderInfo::decode(*package->cmd.get_datax(), info)) return;
+    OrderBook* book = OrderBook::getInstance();
+    if (!OMsgOrderInfo::decode(*package->cmd.get_datax(), info)) {
+        book->refused();
+        return;
+    }
+    if (!book->answer(info.goodsId)) {
+        engine::log("###OMsgOrderInfo: no open order for goods %d; no payment", info.goodsId);
+        return;
+    }
     PayUtil::getInstance()->startPay(getTopParentNode(this), 999, info);
 }

@@ -3,8 +3,10 @@
 // engine's notification node slot (so that its actions run and its toast is
 // drawn over every scene), connects to the host's endpoint, sends "c74" and
 // keeps the connection alive: a heartbeat "c77" every 30 s that must be
-// answered ("s77") within 15 s, else a reconnect every 5 s until the
-// connection is up again (a reconnect sends no "c74"). It also observes the
+// answered ("s77") within 15 s, else the connection is closed and a
+// reconnect tried every 5 s until the connection is up again (a reconnect
+// sends no "c74"). A stream of frames that do not decode is left the same
+// way. It also observes the
 // replies and pushes that belong to no screen: "s744" (catalogue), "s75"
 // (order), "s745" (configuration text), "s77" (heartbeat) and "n74" (jewel
 // balance, followed by the local event "updateGameInfo").
@@ -43,6 +45,8 @@ public:
     void checkHeartBeat();
     void startReconnectTimer();
     void checkIfConnected();
+    // The connection closed itself on a stream that does not decode.
+    void onStreamBroken();
 
     void onReceiveHeartBeat(engine::Ref* object);
     void onReceiveGameInfoNotify(engine::Ref* object);

@@ -7,6 +7,7 @@
 #include "shell/HostBridge.h"
 #include "shell/HostGlobals.h"
 #include "net/CGameNetBean.h"
+#include "net/OrderBook.h"
 #include "net/UserData.h"
 #include "net/codec/DataXCmd.h"
 #include "net/codec/XLDataX.h"
@@ -83,6 +84,7 @@ void SocketSend::getOrderInfo(int payType, int goodsId, int a, int b, int c, boo
     body->PutInt(0xFE49, c);
     body->PutInt(0xFF36, flag ? 1 : 0);
     send("c75", std::move(body));
+    OrderBook::getInstance()->asked(goodsId);
 }
 
 void SocketSend::modifyUserInfo(const std::string& sex, const std::string& nickname) {

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cinttypes>
 #include <climits>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <vector>
 
 #include "server/Log.h"
 
@@ -38,6 +42,27 @@ public:
         return ok;
     }
     std::int64_t column(int index) const { return sqlite3_column_int64(stmt_, index); }
+    // The column as a whole number within [min, max]; false (with a log line
+    // naming `what`) for anything else a damaged or edited file may hold.
+    bool number(int index, std::int64_t min, std::int64_t max, const char* what, std::int64_t& out) const {
+        if (sqlite3_column_type(stmt_, index) != SQLITE_INTEGER) {
+            logLine("database: %s is not a whole number (\"%.40s\"); refused", what, text(index).c_str());
+            return false;
+        }
+        const std::int64_t v = sqlite3_column_int64(stmt_, index);
+        if (v < min || v > max) {
+            logLine("database: %s is %" PRId64 ", outside %" PRId64 " to %" PRId64 "; refused", what, v, min, max);
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    bool count(int index, const char* what, int& out) const {
+        std::int64_t v = 0;
+        if (!number(index, 0, INT_MAX, what, v)) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
     std::string text(int index) const {
         const unsigned char* p = sqlite3_column_text(stmt_, index);
         return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, index)) : std::string();
@@ -90,34 +115,176 @@ bool fitsInt(std::int64_t v) { return v >= 0 && v <= INT_MAX; }
 
 }  // namespace
 
-std::unique_ptr<Database> Database::open(const std::string& path, int startJewels, std::string& error) {
-    std::unique_ptr<Database> d(new Database());
-    d->startJewels_ = startJewels;
-    int rc = sqlite3_open_v2(path.c_str(), &d->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        error = path + ": " + (d->db_ ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc));
-        return nullptr;
-    }
-    sqlite3_busy_timeout(d->db_, 2000);
-    for (const char* sql : kSchema) {
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(d->db_, sql, -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            }
+namespace {
+
+// Runs one statement to its end. SQLITE_OK or the error code, with its text.
+int execute(sqlite3* db, const char* sql, std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-            error = path + ": " + sqlite3_errmsg(d->db_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// The columns of a table, one text per column ("name type notnull pk");
+// empty when the table does not exist.
+int tableShape(sqlite3* db, const std::string& table, std::vector<std::string>& out, std::string& error) {
+    out.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &stmt,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::string column;
+            for (int i = 0; i < 4; ++i) {
+                const unsigned char* t = sqlite3_column_text(stmt, i);
+                column += (i ? " " : "") + std::string(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            out.push_back(column);
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+const char* const kTables[] = {"players", "props", "orders"};
+
+// The tables' shapes as the schema makes them, read from a database in memory.
+const std::vector<std::vector<std::string>>& expectedShapes() {
+    static const std::vector<std::vector<std::string>> shapes = [] {
+        std::vector<std::vector<std::string>> out;
+        sqlite3* db = nullptr;
+        std::string error;
+        sqlite3_open(":memory:", &db);
+        for (const char* sql : kSchema) execute(db, sql, error);
+        for (const char* table : kTables) {
+            out.emplace_back();
+            tableShape(db, table, out.back(), error);
+        }
+        sqlite3_close(db);
+        return out;
+    }();
+    return shapes;
+}
+
+bool isDamage(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
+
+enum class Health { Good, Damaged, Failed };
+
+// Whether the file can serve as the store: SQLite's integrity check passes
+// and every table of ours that exists has our columns. `why` says what is
+// wrong; Failed is a failure that is no fault of the file (locked, unreadable).
+Health examine(sqlite3* db, std::string& why) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            verdict = t ? reinterpret_cast<const char*>(t) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return isDamage(rc) ? Health::Damaged : Health::Failed;
+    if (verdict != "ok") {
+        why = "integrity check: " + verdict.substr(0, 200);
+        return Health::Damaged;
+    }
+    const auto& expected = expectedShapes();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> shape;
+        rc = tableShape(db, kTables[i], shape, why);
+        if (rc != SQLITE_OK) return isDamage(rc) ? Health::Damaged : Health::Failed;
+        if (!shape.empty() && shape != expected[i]) {
+            why = std::string("table ") + kTables[i] + " has other columns than the server's";
+            return Health::Damaged;
+        }
+    }
+    return Health::Good;
+}
+
+// Renames the file, and the journal files SQLite keeps beside it, to
+// "<path>.damaged-<local time>" (made unique); nothing is deleted.
+bool setAside(const std::string& path, std::string& aside, std::string& error) {
+    namespace fs = std::filesystem;
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    aside = path + ".damaged-" + stamp;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n) {
+        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = path + ": damaged, and it cannot be set aside: " + ec.message();
+        return false;
+    }
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        if (fs::exists(fs::symlink_status(path + companion, ec))) fs::rename(path + companion, aside + companion, ec);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const std::string& path, int startJewels, std::string& error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<Database> d(new Database());
+        d->startJewels_ = startJewels;
+        int rc = sqlite3_open_v2(path.c_str(), &d->db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            error = path + ": " + (d->db_ ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc));
             return nullptr;
         }
+        sqlite3_busy_timeout(d->db_, 2000);
+        std::string why;
+        switch (examine(d->db_, why)) {
+            case Health::Failed:
+                error = path + ": " + why;
+                return nullptr;
+            case Health::Damaged: {
+                d.reset();  // closes the file
+                std::string aside;
+                if (attempt > 0 || !setAside(path, aside, error)) {
+                    if (attempt > 0) error = path + ": still damaged after a new start: " + why;
+                    return nullptr;
+                }
+                logLine("database: %s is damaged (%s); set aside as %s, starting a new one", path.c_str(),
+                        why.c_str(), aside.c_str());
+                continue;
+            }
+            case Health::Good:
+                break;
+        }
+        for (const char* sql : kSchema) {
+            std::string text;
+            if (execute(d->db_, sql, text) != SQLITE_OK) {
+                error = path + ": " + text;
+                return nullptr;
+            }
+        }
+        if (!d->prepareAll(error)) {
+            error = path + ": " + error;
+            return nullptr;
+        }
+        return d;
     }
-    if (!d->prepareAll(error)) {
-        error = path + ": " + error;
-        return nullptr;
-    }
-    return d;
+    return nullptr;
 }
 
 Database::~Database() {
@@ -191,8 +358,8 @@ bool Database::ensurePlayer(std::int64_t userId) {
 bool Database::readJewels(std::int64_t userId, int& out) {
     Statement& s = *selectJewels_;
     s.bind(1, userId);
-    bool found = s.step() == SQLITE_ROW;
-    if (found) out = static_cast<int>(s.column(0));
+    const std::string what = "the jewels of user " + std::to_string(userId);
+    bool found = s.step() == SQLITE_ROW && s.count(0, what.c_str(), out);
     s.reset();
     return found;
 }
@@ -203,9 +370,11 @@ bool Database::propCount(std::int64_t userId, int itemId, int& out) {
     Statement& s = *selectProp_;
     s.bind(1, userId).bind(2, itemId);
     int rc = s.step();
-    out = rc == SQLITE_ROW ? static_cast<int>(s.column(0)) : 0;
+    out = 0;
+    const std::string what = "the count of item " + std::to_string(itemId) + " of user " + std::to_string(userId);
+    const bool ok = rc == SQLITE_DONE || (rc == SQLITE_ROW && s.count(0, what.c_str(), out));
     s.reset();
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    return ok;
 }
 
 Database::Outcome Database::buyItem(std::int64_t userId, int itemId, int price, int count, int& newCount,
@@ -240,8 +409,9 @@ bool Database::submitScore(std::int64_t userId, int score, int& best) {
     if (!ensurePlayer(userId)) return false;
     Statement& s = *selectBest_;
     s.bind(1, userId);
-    bool found = s.step() == SQLITE_ROW;
-    int stored = found ? static_cast<int>(s.column(0)) : 0;
+    int stored = 0;
+    const std::string what = "the best score of user " + std::to_string(userId);
+    bool found = s.step() == SQLITE_ROW && s.count(0, what.c_str(), stored);
     s.reset();
     if (!found) return false;
     if (score <= stored) {
@@ -259,7 +429,16 @@ bool Database::topScores(int count, std::vector<RankRow>& out) {
     s.bind(1, count);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
-        out.push_back({s.column(0), s.text(1), static_cast<int>(s.column(2))});
+        RankRow row;
+        std::int64_t user = 0;
+        // A row that does not read as numbers is left out of the table.
+        if (!s.number(0, INT64_MIN, INT64_MAX, "a user id in the score table", user) ||
+            !s.count(2, "a best score in the score table", row.score)) {
+            continue;
+        }
+        row.userId = user;
+        row.nickname = s.text(1);
+        out.push_back(std::move(row));
     }
     s.reset();
     return rc == SQLITE_DONE;
@@ -279,11 +458,14 @@ Database::Outcome Database::completeOrder(const std::string& orderId, CompletedO
     Statement& s = *selectOrder_;
     s.bind(1, orderId);
     int rc = s.step();
-    std::int64_t userId = rc == SQLITE_ROW ? s.column(0) : 0;
-    int jewels = rc == SQLITE_ROW ? static_cast<int>(s.column(1)) : 0;
-    int state = rc == SQLITE_ROW ? static_cast<int>(s.column(2)) : 0;
+    std::int64_t userId = 0, state = 0;
+    int jewels = 0;
+    const std::string what = "order " + orderId.substr(0, 64);
+    const bool readable = rc == SQLITE_ROW && s.number(0, INT64_MIN, INT64_MAX, (what + ": user").c_str(), userId) &&
+                          s.count(1, (what + ": jewels").c_str(), jewels) &&
+                          s.number(2, kOrderOpen, kOrderCompleted, (what + ": state").c_str(), state);
     s.reset();
-    if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_ROW || !readable) {
         rollback();
         return rc == SQLITE_DONE ? Outcome::Unknown : Outcome::Failed;
     }

@@ -20,6 +20,8 @@ std::uint32_t readBigEndian32(const std::uint8_t* p) {
 // Consumed bytes are dropped from the front once they are this many and more
 // than half of the buffer, so that moving the rest stays cheap.
 constexpr std::size_t kCompactAt = 64 * 1024;
+// An emptied buffer larger than this is given back.
+constexpr std::size_t kKeepCapacity = 16 * 1024;
 
 }  // namespace
 
@@ -52,7 +54,11 @@ FrameReader::Status FrameReader::next(const std::uint8_t*& frame, std::size_t& s
 void FrameReader::consume(std::size_t n) {
     start_ += n < pending() ? n : pending();
     if (start_ == bytes_.size()) {
-        bytes_.clear();
+        if (bytes_.capacity() > kKeepCapacity) {
+            std::vector<std::uint8_t>().swap(bytes_);
+        } else {
+            bytes_.clear();
+        }
         start_ = 0;
     }
 }

@@ -3,7 +3,9 @@
 // client cuts it: a 19-byte header whose body length is the wire length (at
 // offset 11) when the cipher flag (offset 10) is 1, else the plain length (at
 // offset 15). Lengths come from the peer, so they are checked before anything
-// waits for them: memory grows only with bytes actually received. Unlike the
+// waits for them: memory grows only with bytes actually received, and a
+// large buffer is given back once it is used up, so that an idle connection
+// keeps almost nothing. Unlike the
 // client, the server also checks the magic as soon as it has arrived, so that
 // a stream of garbage is refused at once instead of by its accidental length.
 #include <cstddef>

@@ -101,14 +101,18 @@ void GameService::gameConfig(std::int64_t userId, const IDataX& body, Answer& ou
     putText(*config, key::kList, config_.text());
     out.replies.push_back({cmd::kConfigText, std::move(config)});
 
-    // The balance.
+    // The balance. One the store cannot read is not sent: a wrong 0 would
+    // show the player jewels lost.
     int jewels = 0;
     if (userId != 0) {
         std::string nickname;
         if (readText(body, key::kNickname, kMaxNicknameBytes, nickname) && !nickname.empty()) {
             db_.setNickname(userId, nickname);
         }
-        if (!db_.jewels(userId, jewels)) jewels = 0;
+        if (!db_.jewels(userId, jewels)) {
+            logLine("user %" PRId64 ": balance unreadable, not sent", userId);
+            return;
+        }
     }
     out.replies.push_back({cmd::kJewels, jewelBody(jewels)});
 }

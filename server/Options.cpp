@@ -43,6 +43,9 @@ const char* helpText() {
            "  --pay-secret-file F  file holding the secret shared with the payment side;\n"
            "                       without it no order can be completed\n"
            "  --start-jewels N     jewels of a new player (default 20)\n"
+           "  --frame-timeout S    a connection whose unfinished frame gets no byte for S\n"
+           "                       seconds is closed (default 10)\n"
+           "  --per-address N      game connections one remote address may hold (default 64)\n"
            "  --help               this text\n"
            "\n"
            "Once both ports listen, one line goes to standard output:\n"
@@ -114,6 +117,10 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
             ok = needText(o.paySecretFile);
         } else if (name == "--start-jewels") {
             ok = needInt(0, 100000000, o.startJewels);
+        } else if (name == "--frame-timeout") {
+            ok = needInt(1, 3600, o.frameTimeout);
+        } else if (name == "--per-address") {
+            ok = needInt(1, 100000, o.perAddress);
         } else {
             error = "unknown option " + name;
             ok = false;

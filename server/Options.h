@@ -13,6 +13,10 @@ struct Options {
     int payPort = 0;  // 0 picks a free port
     std::string paySecretFile;  // empty: payments cannot be completed
     int startJewels = 20;
+    // Seconds a connection may hold an unfinished frame after its last byte.
+    int frameTimeout = 10;
+    // Game connections one remote address may hold at once.
+    int perAddress = 64;
 };
 
 enum class ParseResult { Run, Help, Error };

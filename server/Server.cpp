@@ -5,10 +5,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstring>
 
@@ -42,12 +45,26 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
-std::string peerName(const sockaddr_in& a) {
-    char ip[INET_ADDRSTRLEN] = "?";
-    inet_ntop(AF_INET, &a.sin_addr, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(ntohs(a.sin_port));
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+struct Peer {
+    std::string address;  // the remote IPv4 address
+    int port = 0;
+    std::string name() const { return address + ":" + std::to_string(port); }
+};
+
+Peer peerOf(const sockaddr_in& a) {
+    char ip[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &a.sin_addr, ip, sizeof ip);
+    return {ip, ntohs(a.sin_port)};
+}
+
+// The listen queue is the system's largest: under a flood of connections the
+// loop accepts (and refuses) them quickly, and a real client's connect must
+// not wait for a queue that overflowed.
 int listenOn(const in_addr& address, int port, int& boundPort, std::string& error) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -60,7 +77,7 @@ int listenOn(const in_addr& address, int port, int& boundPort, std::string& erro
     a.sin_family = AF_INET;
     a.sin_addr = address;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 128) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         error = "port " + std::to_string(port) + ": " + std::strerror(errno);
         ::close(fd);
         return -1;
@@ -73,13 +90,13 @@ int listenOn(const in_addr& address, int port, int& boundPort, std::string& erro
 
 // Accepts one waiting connection: the descriptor (non-blocking), or -1 when
 // none is waiting or accepting failed.
-int acceptOne(int listenFd, std::string& peer) {
+int acceptOne(int listenFd, Peer& peer) {
     for (;;) {
         sockaddr_in a{};
         socklen_t len = sizeof a;
         int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
-            peer = peerName(a);
+            peer = peerOf(a);
             return fd;
         }
         if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -92,7 +109,9 @@ int acceptOne(int listenFd, std::string& peer) {
 
 struct GameClient {
     int fd = -1;
-    std::string name;  // peer address and serial, for the log
+    std::string name;     // peer address and serial, for the log
+    std::string address;  // remote address, for the per-address bound
+    std::int64_t lastByteMs = 0;  // when the last byte arrived (or the connection)
     FrameReader in;
     OutputQueue out;
     bool bound = false;  // to the user id of its first frame
@@ -110,7 +129,26 @@ struct PayClient {
     bool dead = false;
 };
 
-Server::Server(GameService& game, PaymentDesk& pay) : game_(game), pay_(pay), scratch_(std::make_unique<DataXCmd>()) {
+namespace {
+
+std::size_t gameClientsAllowed() {
+    rlimit limit{};
+    std::size_t n = Server::kMaxGameClients;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const std::size_t open = static_cast<std::size_t>(limit.rlim_cur);
+        n = open > Server::kReservedDescriptors ? std::min(n, open - Server::kReservedDescriptors) : 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+Server::Server(GameService& game, PaymentDesk& pay, ServerLimits limits)
+    : game_(game),
+      pay_(pay),
+      limits_(limits),
+      maxGameClients_(gameClientsAllowed()),
+      scratch_(std::make_unique<DataXCmd>()) {
     if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         logLine("pipe: %s", std::strerror(errno));
     }
@@ -170,7 +208,7 @@ void Server::run() {
         // as soon as there is room, without waiting for more bytes.
         bool ready = false;
         for (const auto& c : games_) ready = ready || hasWaitingFrame(*c);
-        if (::poll(fds.data(), fds.size(), ready ? 0 : -1) < 0) {
+        if (::poll(fds.data(), fds.size(), ready ? 0 : msUntilTimeout(nowMs())) < 0) {
             if (errno == EINTR) continue;
             logLine("poll: %s", std::strerror(errno));
             break;
@@ -211,6 +249,8 @@ void Server::run() {
         if (fds[1].revents & POLLIN) acceptGame();
         if (fds[2].revents & POLLIN) acceptPay();
 
+        enforceLimits(nowMs());
+
         // Output queued by pushes and replies is tried at once; what the
         // socket does not take waits for POLLOUT.
         for (auto& c : games_) {
@@ -223,6 +263,8 @@ void Server::run() {
         for (auto it = games_.begin(); it != games_.end();) {
             if ((*it)->dead) {
                 ::close((*it)->fd);
+                auto count = perAddress_.find((*it)->address);
+                if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
                 it = games_.erase(it);
             } else {
                 ++it;
@@ -245,40 +287,100 @@ void Server::closeAll() {
     for (auto& c : pays_) ::close(c->fd);
     games_.clear();
     pays_.clear();
+    perAddress_.clear();
 }
 
 void Server::acceptGame() {
-    std::string peer;
+    Peer peer;
     int fd;
     while ((fd = acceptOne(gameListen_, peer)) >= 0) {
-        if (games_.size() >= kMaxGameClients) {
-            logLine("%s: refused, %zu game connections open", peer.c_str(), games_.size());
+        // Refusals name the address only, so that a flood of them from one
+        // host is one line repeated (and collapsed by the log).
+        if (games_.size() >= maxGameClients_) {
+            logLine("game %s: refused, %zu game connections open", peer.address.c_str(), games_.size());
             ::close(fd);
             continue;
         }
+        std::size_t& fromThere = perAddress_[peer.address];
+        if (fromThere >= limits_.perAddress) {
+            logLine("game %s: refused, %zu game connections open from this address", peer.address.c_str(),
+                    fromThere);
+            ::close(fd);
+            continue;
+        }
+        ++fromThere;
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto c = std::make_unique<GameClient>();
         c->fd = fd;
-        c->name = "game " + peer + " #" + std::to_string(++serial_);
+        c->address = peer.address;
+        c->lastByteMs = nowMs();
+        c->name = "game " + peer.name() + " #" + std::to_string(++serial_);
         logLine("%s: connected", c->name.c_str());
         games_.push_back(std::move(c));
     }
 }
 
 void Server::acceptPay() {
-    std::string peer;
+    Peer peer;
     int fd;
     while ((fd = acceptOne(payListen_, peer)) >= 0) {
         if (pays_.size() >= kMaxPayClients) {
-            logLine("%s: refused, %zu payment connections open", peer.c_str(), pays_.size());
+            logLine("pay %s: refused, %zu payment connections open", peer.address.c_str(), pays_.size());
             ::close(fd);
             continue;
         }
         auto c = std::make_unique<PayClient>();
         c->fd = fd;
-        c->name = "pay " + peer + " #" + std::to_string(++serial_);
+        c->name = "pay " + peer.name() + " #" + std::to_string(++serial_);
         pays_.push_back(std::move(c));
+    }
+}
+
+namespace {
+
+// Whether the connection's unfinished frame is on the clock: it is not while
+// its requests wait for its own replies to drain (the server reads nothing
+// from it then).
+bool waitsForBytes(const GameClient& c, std::size_t highWater) {
+    return !c.dead && c.in.pending() > 0 && c.out.size() < highWater;
+}
+
+}  // namespace
+
+int Server::msUntilTimeout(std::int64_t now) const {
+    std::int64_t soonest = -1;
+    for (const auto& c : games_) {
+        if (!waitsForBytes(*c, kOutputHighWater)) continue;
+        const std::int64_t left = c->lastByteMs + limits_.frameTimeoutMs - now;
+        if (soonest < 0 || left < soonest) soonest = left;
+    }
+    if (soonest < 0) return -1;
+    return soonest <= 0 ? 0 : static_cast<int>(soonest) + 1;
+}
+
+void Server::enforceLimits(std::int64_t now) {
+    std::size_t held = 0;
+    for (auto& c : games_) {
+        if (c->dead) continue;
+        if (waitsForBytes(*c, kOutputHighWater) && now - c->lastByteMs >= limits_.frameTimeoutMs) {
+            logLine("%s: no byte of an unfinished frame for %d ms (%zu bytes held), closed", c->name.c_str(),
+                    limits_.frameTimeoutMs, c->in.pending());
+            c->dead = true;
+            continue;
+        }
+        held += c->in.pending();
+    }
+    while (held > limits_.maxHeldBytes) {
+        GameClient* most = nullptr;
+        for (auto& c : games_) {
+            if (!c->dead && (!most || c->in.pending() > most->in.pending())) most = c.get();
+        }
+        if (!most) break;
+        logLine("%s: holds %zu bytes, the most while all connections hold %zu (limit %zu), closed",
+                most->name.c_str(), most->in.pending(), held, limits_.maxHeldBytes);
+        held -= most->in.pending();
+        most->dead = true;
     }
 }
 
@@ -287,6 +389,7 @@ void Server::readGame(GameClient& c) {
     for (int n = 0; n < kReadsPerWake && !c.dead && c.out.size() < kOutputHighWater; ++n) {
         ssize_t got = ::recv(c.fd, chunk, sizeof chunk, 0);
         if (got > 0) {
+            c.lastByteMs = nowMs();
             c.in.append(chunk, static_cast<std::size_t>(got));
             processFrames(c);
             continue;

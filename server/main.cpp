@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
     GameService game(*db, catalogue, items, config);
     PaymentDesk pay(*db, secret);
     {
-        Server server(game, pay);
+        ServerLimits limits;
+        limits.frameTimeoutMs = options.frameTimeout * 1000;
+        limits.perAddress = static_cast<std::size_t>(options.perAddress);
+        Server server(game, pay, limits);
         if (!server.listen(options.bind, options.port, options.payPort, error)) return fail(error);
         if (secret.empty()) logLine("payment: no --pay-secret-file, orders cannot be completed");
         std::printf("listening game=%d pay=%d\n", server.gamePort(), server.payPort());
@@ -84,5 +87,6 @@ int main(int argc, char** argv) {
     }
     db.reset();
     logLine("stopped");
+    flushLog();
     return 0;
 }

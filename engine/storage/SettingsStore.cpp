@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,51 @@ bool readEntry(const tinyxml2::XMLElement* e, std::string& key, std::string& val
 }
 
 // The file's bytes, entries in key order (the writer keeps them sorted).
+// The entries of a file that does not parse as a whole, read one by one
+// from the start up to the first that does not parse (a file cut short, or
+// overwritten in the middle, keeps what comes before). Returns how many.
+std::size_t salvageEntries(const std::string& bytes, std::unordered_map<std::string, std::string>& out) {
+    const std::string open = std::string("<") + kRoot;
+    std::size_t pos = bytes.find(open);
+    if (pos == std::string::npos) return 0;
+    pos = bytes.find('>', pos);
+    std::size_t kept = 0;
+    std::string key, value;
+    while (pos != std::string::npos) {
+        pos = bytes.find_first_not_of(" \t\r\n", pos + 1);
+        if (pos == std::string::npos || bytes.compare(pos, 1 + std::strlen(kEntry), std::string("<") + kEntry) != 0)
+            break;
+        // The start tag's end, outside attribute values.
+        std::size_t end = pos;
+        char quote = 0;
+        for (; end < bytes.size(); ++end) {
+            const char c = bytes[end];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (end >= bytes.size()) break;
+        if (bytes[end - 1] != '/') {
+            const std::string close = std::string("</") + kEntry + ">";
+            end = bytes.find(close, end);
+            if (end == std::string::npos) break;
+            end += close.size() - 1;
+        }
+        tinyxml2::XMLDocument one;
+        if (one.Parse(bytes.data() + pos, end + 1 - pos) != tinyxml2::XML_SUCCESS) break;
+        const tinyxml2::XMLElement* e = one.RootElement();
+        if (!e || std::string(e->Name()) != kEntry || !readEntry(e, key, value)) break;
+        out[key] = value;
+        ++kept;
+        pos = end;
+    }
+    return kept;
+}
+
 std::string serialize(const SettingsWriter::Values& values) {
     tinyxml2::XMLPrinter printer;
     printer.PushHeader(false, true);
@@ -188,16 +234,17 @@ void SettingsStore::ensureLoadedLocked() {
     _flushed.clear();
     _writeDue = false;
     _path = getFilePath();
-    loadLocked();
-    // The writer starts from what the file holds.
+    const bool salvaged = loadLocked();
+    // The writer starts from what the file holds; entries saved from a
+    // damaged file go to a new one at once.
     _writer.reset(_path);
     SettingsWriter::Changes base;
     base.reserve(_values.size());
     for (const auto& [key, value] : _values) base.emplace(key, value);
-    _writer.submit(std::move(base), false);
+    _writer.submit(std::move(base), salvaged);
 }
 
-void SettingsStore::loadLocked() {
+bool SettingsStore::loadLocked() {
     // Temporary files of a flush that never finished hold nothing we need.
     std::error_code ec;
     const fs::path file(_path);
@@ -207,31 +254,47 @@ void SettingsStore::loadLocked() {
     }
     ec.clear();
 
-    if (!fs::exists(fs::symlink_status(file, ec))) return;  // first run: nothing stored yet
+    if (!fs::exists(fs::symlink_status(file, ec))) return false;  // first run: nothing stored yet
 
+    const std::uintmax_t size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
+    if (!ec && size > kMaxFileBytes) {
+        setAsideLocked(_path, "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not read");
+        return false;
+    }
     std::string bytes;
     {
         std::ifstream in(_path, std::ios::binary);
         if (!in || fs::is_directory(file, ec)) {
             setAsideLocked(_path, "cannot be read");
-            return;
+            return false;
         }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read in pieces, and at most one piece past the bound, should the
+        // file have grown since its size was asked.
+        char piece[64 * 1024];
+        while (bytes.size() <= kMaxFileBytes && in.read(piece, sizeof piece).gcount() > 0) {
+            bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+        }
         if (in.bad()) {
             setAsideLocked(_path, "cannot be read");
-            return;
+            return false;
+        }
+        if (bytes.size() > kMaxFileBytes) {
+            setAsideLocked(_path, "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not read");
+            return false;
         }
     }
 
     tinyxml2::XMLDocument doc;
     if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
-        setAsideLocked(_path, std::string("not well-formed XML: ") + doc.ErrorStr());
-        return;
+        const std::string reason = std::string("not well-formed XML: ") + doc.ErrorStr();
+        const std::size_t kept = salvageEntries(bytes, _values);
+        setAsideLocked(_path, reason, kept);
+        return kept > 0;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::string(root->Name()) != kRoot) {
         setAsideLocked(_path, "no settings root element");
-        return;
+        return false;
     }
     int skipped = 0;
     std::string key, value;
@@ -243,21 +306,23 @@ void SettingsStore::loadLocked() {
         _values[key] = value;
     }
     if (skipped > 0) log("SettingsStore: skipped %d malformed entries in %s", skipped, _path.c_str());
+    return false;
 }
 
-void SettingsStore::setAsideLocked(const std::string& path, const std::string& reason) {
+void SettingsStore::setAsideLocked(const std::string& path, const std::string& reason, std::size_t kept) {
     std::string target = path + ".damaged";
     std::error_code ec;
     for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n <= 1000; ++n) {
         target = path + ".damaged." + std::to_string(n);
     }
     fs::rename(path, target, ec);
+    const std::string start = kept > 0 ? std::to_string(kept) + " entries before the damage kept" : "starting empty";
     if (ec) {
-        log("SettingsStore: settings file %s is damaged (%s) and could not be set aside (%s); starting empty",
-            path.c_str(), reason.c_str(), ec.message().c_str());
+        log("SettingsStore: settings file %s is damaged (%s) and could not be set aside (%s); %s", path.c_str(),
+            reason.c_str(), ec.message().c_str(), start.c_str());
     } else {
-        log("SettingsStore: settings file %s is damaged (%s); set aside as %s, starting empty", path.c_str(),
-            reason.c_str(), target.c_str());
+        log("SettingsStore: settings file %s is damaged (%s); set aside as %s, %s", path.c_str(), reason.c_str(),
+            target.c_str(), start.c_str());
     }
 }
 

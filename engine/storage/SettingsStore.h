@@ -23,11 +23,15 @@
 // application calls when it goes to the background and the director when it
 // ends; resetInstance() and the end of the process do the same.
 //
-// A file that cannot be read or parsed at load is renamed to
-// "UserDefault.xml.damaged" (or ".damaged.N") with a log line, and the store
-// starts empty. A failed write logs, keeps the values (the next flush writes
-// them again) and leaves the old file as it was.
+// A file that cannot be read or parsed at load, or is larger than
+// kMaxFileBytes (it is then not read), is renamed to "UserDefault.xml.damaged"
+// (or ".damaged.N") with a log line. The store keeps every entry that parses
+// before the damage (none for a file too large or without the settings root)
+// and writes them to a new file at once. A failed write logs, keeps the
+// values (the next flush writes them again) and leaves the old file as it
+// was.
 // Keys and values are arbitrary UTF-8 text.
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -41,6 +45,8 @@ namespace engine {
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "UserDefault.xml";
+    // Larger files are no settings file of ours: set aside unread.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     // Loads the file of the current writable path on first use.
     static SettingsStore* getInstance();
@@ -94,8 +100,10 @@ public:
 private:
     SettingsStore();
     void ensureLoadedLocked();
-    void loadLocked();
-    void setAsideLocked(const std::string& path, const std::string& reason);
+    // Fills _values from the file; true when the file was set aside with
+    // entries kept, which must then be written anew.
+    bool loadLocked();
+    void setAsideLocked(const std::string& path, const std::string& reason, std::size_t kept = 0);
     const std::string* findLocked(const std::string& key);
     void setLocked(const std::string& key, std::string text);
     void eraseLocked(const std::string& key);

@@ -488,6 +488,8 @@ void DtwLayerGame::isUseJewel(int n) {
     }
     if (auto* back = engine::ui::Helper::seekWidgetByName(offer, "back")) {
         back->addClickEventListener([this, offer](engine::Ref*) {
+            // The run's end removes the offer; it must outlive this handler.
+            engine::RefPtr<engine::Node> keep(offer);
             _end.declineOffer();
             layerBack(4);
             offer->removeFromParent();

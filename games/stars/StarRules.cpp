@@ -1,5 +1,7 @@
 #include "games/stars/StarRules.h"
 
+#include <climits>
+
 namespace stars {
 
 int minGroupSize(StarMode mode) { return mode == StarMode::Classic ? 2 : 3; }
@@ -17,7 +19,10 @@ int getScoreByLevel(int level) {
     if (level <= 1) return 1000;
     if (level == 2) return 2500;
     if (level <= 10) return 3000 + 2500 * (level - 2);
-    return 27000 + 4000 * (level - 10);
+    // A level read from a damaged save can be huge: the target stops at the
+    // largest int rather than wrapping round.
+    const long long target = 27000LL + 4000LL * (level - 10);
+    return target > INT_MAX ? INT_MAX : static_cast<int>(target);
 }
 
 int endBonus(int starsLeft) {

@@ -115,28 +115,74 @@ TEST_F(ConnectionKeeperTest, HeartbeatAndReconnectFollowTheClock) {
     EXPECT_EQ(names(peer), std::vector<std::string>{"c77"});
 }
 
-// An answer after the 15 s check is too late: the reconnect timer has
-// started. The connection is still up, so nothing is closed, and the check
-// 5 s later starts the heartbeat over on the same connection.
-TEST_F(ConnectionKeeperTest, ALateAnswerFindsTheReconnectStarted) {
+// A server that accepts and never answers is left when the heartbeat's
+// 15 s pass: the connection is closed with a log line and the reconnect
+// timeline runs on a new connection, which the check 5 s later finds up;
+// an answer that comes later has no connection to arrive on.
+TEST_F(ConnectionKeeperTest, ASilentServerIsLeftAndTriedAgain) {
     Peer peer;
     hostLogsIn(&peer, true);
     h().step(1);
     ASSERT_TRUE(waitFor([&] { return peer.acceptOne(); }));
     h().advance(30.1f);
     ASSERT_TRUE(stepUntil(peer, [&] { return peer.frames().size() == 2; }));
-    h().advance(16.0f);
+    EXPECT_EQ(peer.frameNames(), (std::vector<std::string>{"c74", "c77"}));
+    h().clearLog();
+    h().advance(14.5f);
+    EXPECT_TRUE(bean()->isConnected());
+    h().advance(1.0f);  // 15 s after the "c77"
+    EXPECT_TRUE(h().logContains("NetNode: the heartbeat went unanswered for 15 s; closing the connection"));
+    EXPECT_TRUE(h().logContains("NetBean Close"));
     EXPECT_NE(NetNode::existing()->getActionByTag(NetNode::kReconnectTag), nullptr);
-    peer.send(frameBytes("s77", nullptr));  // 16 s after its "c77"
-    ASSERT_TRUE(stepUntil(peer, [] { return NetNode::existing()->isAnswered(); }));
-    EXPECT_NE(NetNode::existing()->getActionByTag(NetNode::kReconnectTag), nullptr);
-    h().advance(4.5f);
-    EXPECT_NE(NetNode::existing()->getActionByTag(NetNode::kHeartBeatTag), nullptr);
+    EXPECT_TRUE(waitFor([&] { return !peer.pump(); }));  // the old connection is gone
+    ASSERT_TRUE(waitFor([&] { return peer.acceptOne(); }));  // a new one came at once
+    h().advance(5.0f);
+    EXPECT_TRUE(bean()->isConnected());
     EXPECT_EQ(NetNode::existing()->getActionByTag(NetNode::kReconnectTag), nullptr);
+    EXPECT_NE(NetNode::existing()->getActionByTag(NetNode::kHeartBeatTag), nullptr);
+    // The next heartbeat on the new connection; silence again leaves it too.
     h().advance(30.0f);
-    ASSERT_TRUE(stepUntil(peer, [&] { return peer.frames().size() == 3; }));
-    EXPECT_EQ(peer.frameNames(), (std::vector<std::string>{"c74", "c77", "c77"}));
-    EXPECT_FALSE(peer.clientClosed());
+    ASSERT_TRUE(stepUntil(peer, [&] { return peer.frames().size() == 1; }));
+    EXPECT_EQ(peer.frameNames(), std::vector<std::string>{"c77"});
+    h().clearLog();
+    h().advance(15.1f);
+    EXPECT_TRUE(h().logContains("NetNode: the heartbeat went unanswered for 15 s; closing the connection"));
+    EXPECT_TRUE(waitFor([&] { return !peer.pump(); }));
+    EXPECT_TRUE(waitFor([&] { return peer.acceptOne(); }));
+}
+
+// A stream of frames that do not decode: seven in a row are dropped, a good
+// one resets the count, eight in a row close the connection with a log
+// line, and the keeper reconnects at once and then every 5 s.
+TEST_F(ConnectionKeeperTest, AStreamOfUndecodableFramesIsLeft) {
+    Peer peer;
+    hostLogsIn(&peer, true);
+    h().step(1);
+    ASSERT_TRUE(waitFor([&] { return peer.acceptOne(); }));
+    ASSERT_TRUE(stepUntil(peer, [&] { return peer.frames().size() == 1; }));
+    auto events = EventLog::create({"s80"});
+    const std::string bad = nettest::rawFrame(1, 16, 16, std::string(16, 'x'), 0x12345678u);
+    std::string seven;
+    for (int i = 0; i < CGameNetBean::kMaxUndecodableRun - 1; ++i) seven += bad;
+    peer.send(seven + frameBytes("s80", nullptr) + seven);
+    ASSERT_TRUE(stepUntil(peer, [&] { return !events->entries().empty(); }));
+    h().step(2);
+    EXPECT_TRUE(bean()->isConnected());
+    EXPECT_FALSE(h().logContains("did not decode"));
+
+    peer.stopListening();  // and the server has gone: every try fails
+    h().clearLog();
+    peer.send(bad);  // the eighth in a row
+    ASSERT_TRUE(stepUntil(peer, [&] { return !bean()->isConnected(); }));
+    EXPECT_TRUE(h().logContains("CGameNetBean: 8 frames in a row did not decode; closing the connection"));
+    EXPECT_TRUE(h().logContains("NetBean Close"));
+    EXPECT_NE(NetNode::existing()->getActionByTag(NetNode::kReconnectTag), nullptr);
+    EXPECT_EQ(NetNode::existing()->getActionByTag(NetNode::kHeartBeatTag), nullptr);
+    h().clearLog();
+    h().advance(15.1f);
+    int closes = 0;
+    for (const auto& line : h().logLines()) closes += line == "NetBean Close";
+    EXPECT_GE(closes, 3);
 }
 
 // A server that has gone: the keeper tries again every 5 s.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "net/CGameNetBean.h"
 #include "net/NetNode.h"
 #include "net/OMsgOrderInfo.h"
+#include "net/OrderBook.h"
 #include "net/PayUtil.h"
 #include "net/ShopGoods.h"
 #include "net/SocketEvent.h"
+#include "net/SocketSend.h"
 #include "net/UserData.h"
 #include "net/codec/DataXCmd.h"
 #include "net/codec/XLDataX.h"
@@ -180,11 +183,60 @@ TEST_F(StoreOrderTest, AnOrderReplyReachesThePaymentCallOnlyWhenItShould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        OrderBook::getInstance()->asked(c.goodsId);  // as "c75" does
         h().clearLog();
         raise("s75", orderReply(c.result, c.payType, c.goodsId));
         for (const char* line : c.logged) EXPECT_TRUE(h().logContains(line)) << line;
         for (const char* line : c.notLogged) EXPECT_FALSE(h().logContains(line)) << line;
     }
+}
+
+// Only an order this client asked for with "c75", and only once, reaches
+// the payment call: the frames carry no credential.
+TEST_F(StoreOrderTest, AnOrderReplyPaysOnlyForAnOrderAskedAndNotYetAnswered) {
+    bean();  // the connection comes first, as at launch
+    NetNode::instance();
+    raise("s744", catalogue({{3, "一盒钻石", 350, 30.0f, 3}, {4, "一箱钻石", 700, 60.0f, 4}}));
+    const std::string payCall = "can not call function:payPlatform";
+    auto pays = [&] {
+        int n = 0;
+        for (const std::string& line : h().logLines()) n += line.find(payCall) != std::string::npos;
+        return n;
+    };
+    auto order = [&](int goodsId) {
+        SocketSend::instance()->resetOrderLimit();
+        SocketSend::instance()->getOrderInfo(1, goodsId, 0, 0, 3, false);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int paid;  // payment calls so far
+    };
+    const std::vector<Step> steps = {
+        {"twenty replies for orders never made",
+         [&] {
+             for (int i = 0; i < 20; ++i) raise("s75", orderReply(0, 1, 3 + i % 2));
+         },
+         0},
+        {"an order asked: its reply pays", [&] { order(3), raise("s75", orderReply(0, 1, 3)); }, 1},
+        {"the same reply again does not", [&] { raise("s75", orderReply(0, 1, 3)); }, 1},
+        {"two orders asked: two replies pay, in any order",
+         [&] { order(3), order(4), raise("s75", orderReply(0, 7, 4)), raise("s75", orderReply(0, 1, 3)); }, 3},
+        {"a reply for other goods than asked does not",
+         [&] { order(3), raise("s75", orderReply(0, 1, 4)); }, 3},
+        {"a refusal answers the open order", [&] { raise("s75", orderReply(1, 1, 3)), raise("s75", orderReply(0, 1, 3)); },
+         3},
+        {"an order asked on a connection that closed is forgotten",
+         [&] { order(4), bean()->close(), raise("s75", orderReply(0, 1, 4)); }, 3},
+    };
+    h().clearLog();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(pays(), step.paid);
+    }
+    EXPECT_TRUE(h().logContains("###OMsgOrderInfo: no open order for goods 3; no payment"));
+    EXPECT_EQ(OrderBook::getInstance()->openCount(), 0u);
 }
 
 }  // namespace

@@ -34,12 +34,21 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
-int connectLoopback(int port) {
+int connectLoopback(int port, const char* from = nullptr) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     timeval tv{kWaitMs / 1000, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    if (from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -118,6 +127,8 @@ std::vector<std::uint8_t> frameBytes(const std::string& name, std::int64_t userI
 
 Client::Client(int port) : fd_(connectLoopback(port)) {}
 
+Client::Client(int port, const std::string& from) : fd_(connectLoopback(port, from.c_str())) {}
+
 Client::~Client() { close(); }
 
 bool Client::send(const std::string& name, std::int64_t userId, std::unique_ptr<XLDataX> body) {
@@ -174,9 +185,9 @@ std::vector<Message> Client::expect(const std::vector<std::string>& names) {
     return got;
 }
 
-bool Client::closedByServer() {
+bool Client::closedByServer(int waitMs) {
     if (fd_ < 0) return false;
-    auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, msLeft(deadline)) <= 0) return false;

@@ -73,6 +73,8 @@ std::vector<std::uint8_t> frameBytes(const std::string& name, std::int64_t userI
 class Client {
 public:
     explicit Client(int port);
+    // Connects from another loopback address (127.x.y.z).
+    Client(int port, const std::string& from);
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -86,7 +88,7 @@ public:
     std::vector<Message> expect(const std::vector<std::string>& names);
     // True when the server closes the connection (end of stream or reset) in
     // time, with nothing but the bytes already on their way before.
-    bool closedByServer();
+    bool closedByServer(int waitMs = kWaitMs);
     // Closes with a reset instead of an orderly end.
     void reset();
     void close();

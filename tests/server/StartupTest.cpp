@@ -12,7 +12,8 @@ TEST(GameServerStartup, HelpDescribesEveryOption) {
     std::string out;
     ASSERT_EQ(runToEnd({"--help"}, out), 0);
     for (const char* option : {"--port", "--db", "--bind", "--catalogue", "--config", "--items", "--pay-port",
-                               "--pay-secret-file", "--start-jewels", "listening game=PORT pay=PORT"}) {
+                               "--pay-secret-file", "--start-jewels", "--frame-timeout", "--per-address",
+                               "listening game=PORT pay=PORT"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
 }

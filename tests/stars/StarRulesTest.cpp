@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,8 @@ TEST(StarRules, ScoreTargetsByLevel) {
         int level, target;
     };
     for (Case c : {Case{1, 1000}, Case{2, 2500}, Case{3, 5500}, Case{4, 8000}, Case{10, 23000}, Case{11, 31000},
-                   Case{12, 35000}, Case{20, 67000}, Case{0, 1000}, Case{-4, 1000}})
+                   Case{12, 35000}, Case{20, 67000}, Case{0, 1000}, Case{-4, 1000}, Case{536861, 2147431000},
+                   Case{536875, INT_MAX}, Case{INT_MAX, INT_MAX}})
         EXPECT_EQ(stars::getScoreByLevel(c.level), c.target) << c.level;
 }
 

@@ -55,6 +55,8 @@ public:
 
     int gamePort() const { return gamePort_; }
     int payPort() const { return payPort_; }
+    // The running program's process id (-1 when none runs).
+    pid_t pid() const { return pid_; }
     // The scratch folder, alive as long as this object.
     const std::string& folder() const { return folder_.path(); }
     std::string file(const std::string& name) const { return folder_.file(name); }

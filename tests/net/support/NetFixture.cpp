@@ -15,6 +15,7 @@
 #include "net/NetNode.h"
 #include "net/PokerInputPackage.h"
 #include "net/ShopGoods.h"
+#include "net/OrderBook.h"
 #include "net/SocketSend.h"
 #include "net/UserData.h"
 #include "net/codec/IDataX.h"
@@ -73,6 +74,7 @@ void resetServerClient() {
     MEntries::instance()->resetData();
     gShopGoods.clear();
     SocketSend::instance()->resetOrderLimit();
+    OrderBook::getInstance()->clear();
     GameJsonConfData::getInstance()->setJsonText("");
     g_is_login_success = false;
     g_game_version = 20;
