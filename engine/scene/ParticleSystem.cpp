@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleLanes.h"
 
 namespace engine {
 
 namespace {
+
+using namespace particle_lanes;
 
 std::atomic<uint32_t> g_nextSeed{20240601u};
 
@@ -20,13 +26,61 @@ constexpr double kTimeSlack = 1e-6;
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
-Color4F clampColor(const Color4F& c) { return Color4F(clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)); }
-
 const char* const kDefaultTextureKey = "/engine/particle-dot.png";
+
+// Particles emitted per batch of draws.
+constexpr size_t kEmitChunk = 64;
+
+// Particle stores are taken for whole multiples of 64 particles: a system
+// of up to kWholeStore particles gets its whole store at once, a larger one
+// doubles it as it fills.
+constexpr size_t kStoreStep = 64;
+constexpr size_t kWholeStore = 1024;
+size_t storeCapacity(size_t wanted) { return (wanted + kStoreStep - 1) / kStoreStep * kStoreStep; }
+
+// Stores of systems gone, kept for the next ones of their size: a burst of
+// bursts then writes to memory already in use instead of fresh pages. At
+// most kKeptBytes are kept. Never destroyed, so that systems outliving
+// static destruction can still hand theirs back.
+class StorePool {
+public:
+    static StorePool& instance() {
+        static StorePool* pool = new StorePool();
+        return *pool;
+    }
+    std::unique_ptr<float[]> take(size_t floats) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto it = _free.find(floats);
+            if (it != _free.end() && !it->second.empty()) {
+                std::unique_ptr<float[]> store = std::move(it->second.back());
+                it->second.pop_back();
+                _keptBytes -= floats * sizeof(float);
+                return store;
+            }
+        }
+        return std::unique_ptr<float[]>(new float[floats]);
+    }
+    void give(std::unique_ptr<float[]> store, size_t floats) {
+        if (!store) return;
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_keptBytes + floats * sizeof(float) > kKeptBytes) return;
+        _keptBytes += floats * sizeof(float);
+        _free[floats].push_back(std::move(store));
+    }
+
+private:
+    static constexpr size_t kKeptBytes = size_t{8} << 20;
+    std::mutex _mutex;
+    std::map<size_t, std::vector<std::unique_ptr<float[]>>> _free;
+    size_t _keptBytes = 0;
+};
 
 }  // namespace
 
 ParticleSystem::ParticleSystem() : _rng(g_nextSeed.fetch_add(1)) {}
+
+ParticleSystem::~ParticleSystem() { StorePool::instance().give(std::move(_store), _stride * kFieldCount); }
 
 void ParticleSystem::setDefaultSeed(uint32_t seed) { g_nextSeed.store(seed); }
 
@@ -66,14 +120,56 @@ void ParticleSystem::setTotalParticles(int total) {
         total = kMaxTotalParticles;
     }
     _totalParticles = total;
-    if (static_cast<int>(_particles.size()) > total) _particles.resize(static_cast<size_t>(total));
+    _count = std::min(_count, static_cast<size_t>(total));
 }
 
 void ParticleSystem::makeRoomFor(size_t count) {
     const size_t total = static_cast<size_t>(_totalParticles);
-    const size_t wanted = std::min(total, _particles.size() + count);
-    if (wanted <= _particles.capacity()) return;
-    _particles.reserve(std::min(total, std::max(wanted, 2 * _particles.capacity())));
+    const size_t wanted = std::min(total, _count + count);
+    if (wanted <= _capacity) return;
+    const size_t capacity =
+        storeCapacity(total <= kWholeStore ? total : std::min(total, std::max({wanted, 2 * _capacity, kWholeStore})));
+    const size_t stride = capacity + kEmitChunk;
+    StorePool& pool = StorePool::instance();
+    std::unique_ptr<float[]> store = pool.take(stride * kFieldCount);
+    for (int f = 0; f < kFieldCount; ++f) {
+        std::copy_n(field(static_cast<Field>(f)), _count, store.get() + static_cast<size_t>(f) * stride);
+    }
+    pool.give(std::move(_store), _stride * kFieldCount);
+    _store = std::move(store);
+    _capacity = capacity;
+    _stride = stride;
+}
+
+void ParticleSystem::moveParticle(size_t from, size_t to) {
+    float* const base = _store.get();
+    for (size_t f = 0; f < kFieldCount; ++f) base[f * _stride + to] = base[f * _stride + from];
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::getParticles() const {
+    std::vector<Particle> out(_count);
+    for (size_t i = 0; i < _count; ++i) {
+        auto at = [this, i](Field f) { return field(f)[i]; };
+        Particle& p = out[i];
+        p.pos = Vec2(at(kPosX), at(kPosY));
+        p.startPos = Vec2(at(kStartX), at(kStartY));
+        p.color = Color4F(at(kRed), at(kGreen), at(kBlue), at(kAlpha));
+        p.deltaColor = Color4F(at(kDeltaRed), at(kDeltaGreen), at(kDeltaBlue), at(kDeltaAlpha));
+        p.size = at(kSize);
+        p.deltaSize = at(kDeltaSize);
+        p.rotation = at(kRotation);
+        p.deltaRotation = at(kDeltaRotation);
+        p.timeToLive = at(kTimeToLive);
+        p.dir = Vec2(at(kDirX), at(kDirY));
+        p.radialAccel = at(kRadialAccel);
+        p.tangentialAccel = at(kTangentialAccel);
+        p.center = Vec2(at(kCenterX), at(kCenterY));
+        p.angle = at(kAngle);
+        p.degreesPerSecond = at(kDegreesPerSecond);
+        p.radius = at(kRadius);
+        p.deltaRadius = at(kDeltaRadius);
+    }
+    return out;
 }
 
 void ParticleSystem::onEnter() {
@@ -92,14 +188,13 @@ void ParticleSystem::resetSystem() {
     _active = true;
     _elapsed = 0;
     _emitCredit = 0;
-    _particles.clear();
+    _count = 0;
+    _accelerated = false;
 }
 
 void ParticleSystem::addParticles(int count) {
     if (count <= 0 || isFull()) return;
-    makeRoomFor(static_cast<size_t>(count));
-    const Vec2 origin = emissionOrigin();
-    for (int i = 0; i < count && !isFull(); ++i) emitOne(origin);
+    emit(static_cast<size_t>(count), emissionOrigin());
 }
 
 Vec2 ParticleSystem::emissionOrigin() const {
@@ -114,114 +209,253 @@ Vec2 ParticleSystem::emissionOrigin() const {
     return Vec2::ZERO;
 }
 
-inline Color4F ParticleSystem::varyColor(const Color4F& base, const Color4F& var) {
-    const float r = vary(base.r, var.r), g = vary(base.g, var.g), b = vary(base.b, var.b), a = vary(base.a, var.a);
-    return clampColor(Color4F(r, g, b, a));
+void ParticleSystem::emit(size_t count, const Vec2& origin) {
+    const size_t total = static_cast<size_t>(_totalParticles);
+    count = std::min(count, total - std::min(_count, total));
+    if (count == 0) return;
+    makeRoomFor(count);
+    const bool gravity = _mode == Mode::GRAVITY;
+    const bool endSize = _endSize != START_SIZE_EQUAL_TO_END_SIZE;
+    const bool endRadius = _endRadius != START_RADIUS_EQUAL_TO_END_RADIUS;
+    // What each particle draws, in this fixed order; a variance of 0 takes
+    // no draw. So a seed always gives the same system.
+    enum Quantity {
+        LIFE, POS_X, POS_Y, START_R, START_G, START_B, START_A, END_R, END_G, END_B, END_A,
+        START_SIZE, END_SIZE, START_SPIN, END_SPIN, ANGLE,
+        SPEED_OR_RADIUS, RADIAL_OR_END_RADIUS, TANGENTIAL_OR_TURN, QUANTITIES
+    };
+    const float base[QUANTITIES] = {
+        _life, _sourcePosition.x, _sourcePosition.y,
+        _startColor.r, _startColor.g, _startColor.b, _startColor.a,
+        _endColor.r, _endColor.g, _endColor.b, _endColor.a,
+        _startSize, _endSize, _startSpin, _endSpin, _angle,
+        gravity ? _speed : _startRadius,
+        gravity ? _radialAccel : _endRadius,
+        gravity ? _tangentialAccel : _rotatePerSecond};
+    const float var[QUANTITIES] = {
+        _lifeVar, _posVar.x, _posVar.y,
+        _startColorVar.r, _startColorVar.g, _startColorVar.b, _startColorVar.a,
+        _endColorVar.r, _endColorVar.g, _endColorVar.b, _endColorVar.a,
+        _startSizeVar, endSize ? _endSizeVar : 0, _startSpinVar, _endSpinVar, _angleVar,
+        gravity ? _speedVar : _startRadiusVar,
+        gravity ? _radialAccelVar : (endRadius ? _endRadiusVar : 0),
+        gravity ? _tangentialAccelVar : _rotatePerSecondVar};
+    size_t perParticle = 0;
+    for (float v : var) perParticle += v != 0;
+    if (_draws.size() < kEmitChunk * perParticle) _draws.resize(kEmitChunk * perParticle);
+
+    // A whole batch at a time (its particles past `count` are worked out and
+    // left unused in the room past the last), each step four particles at
+    // once: exactly the float steps of one particle at a time.
+    constexpr size_t kN = kEmitChunk;
+    alignas(16) float value[QUANTITIES][kN];
+    alignas(16) float inverseLife[kN], angle[kN], sine[kN], cosine[kN];
+    const Floats originX = splat(origin.x), originY = splat(origin.y), zero = splat(0.0f);
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(kN, count - done);
+        // Draw j of every particle of the batch together: base + var * r,
+        // r uniform in [-1, 1] from the draw's top 24 bits.
+        _rng.fillColumns(_draws.data(), n, perParticle, kN);
+        const uint32_t* column = _draws.data();
+        for (int q = 0; q < QUANTITIES; ++q) {
+            const Floats b = splat(base[q]), w = splat(var[q]);
+            if (var[q] == 0) {
+                setBatch<kN>(value[q], base[q]);
+                continue;
+            }
+            for (size_t i = 0; i < kN; i += kLanes) {
+                Ints bits;
+                std::memcpy(&bits, column + i, sizeof bits);
+                const Floats top = __builtin_convertvector((bits >> 8) & 0xFFFFFF, Floats);
+                store(value[q] + i, b + w * (top * (2.0f / 16777216.0f) - 1.0f));
+            }
+            column += kN;
+        }
+
+        auto out = [this](Field f) { return field(f) + _count; };
+        float* const timeToLive = out(kTimeToLive);
+        float* const startX = out(kStartX);
+        float* const startY = out(kStartY);
+        float* const size = out(kSize);
+        float* const deltaSize = out(kDeltaSize);
+        float* const rotation = out(kRotation);
+        float* const deltaRotation = out(kDeltaRotation);
+        for (size_t i = 0; i < kN; i += kLanes) {
+            const Floats life = atLeast0(load(value[LIFE] + i));
+            const Ints lives = life > 0;
+            const Floats inverse = select(lives, 1.0f / select(lives, life, splat(1.0f)), zero);
+            store(timeToLive + i, life);
+            store(inverseLife + i, inverse);
+            store(startX + i, originX);
+            store(startY + i, originY);
+            // Each channel widened, then clamped to 0 .. 1.
+            for (int c = 0; c < 4; ++c) {
+                const Floats first = clamp01(load(value[START_R + c] + i));
+                store(out(static_cast<Field>(kRed + c)) + i, first);
+                store(out(static_cast<Field>(kDeltaRed + c)) + i,
+                      (clamp01(load(value[END_R + c] + i)) - first) * inverse);
+            }
+            const Floats first = atLeast0(load(value[START_SIZE] + i));
+            store(size + i, first);
+            // 0 when the end size is the start size.
+            store(deltaSize + i, endSize ? (atLeast0(load(value[END_SIZE] + i)) - first) * inverse : zero);
+            const Floats spin = load(value[START_SPIN] + i);
+            store(rotation + i, spin);
+            store(deltaRotation + i, (load(value[END_SPIN] + i) - spin) * inverse);
+            store(angle + i, load(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
+        }
+        sinCos(angle, sine, cosine, kN);
+
+        float* const posX = out(kPosX);
+        float* const posY = out(kPosY);
+        float* const dirX = out(kDirX);
+        float* const dirY = out(kDirY);
+        if (gravity) {
+            for (size_t i = 0; i < kN; i += kLanes) {
+                const Floats speed = load(value[SPEED_OR_RADIUS] + i);
+                store(dirX + i, load(cosine + i) * speed);
+                store(dirY + i, load(sine + i) * speed);
+            }
+            copyBatch<kN>(out(kRadialAccel), value[RADIAL_OR_END_RADIUS]);
+            copyBatch<kN>(out(kTangentialAccel), value[TANGENTIAL_OR_TURN]);
+            copyBatch<kN>(posX, value[POS_X]);
+            copyBatch<kN>(posY, value[POS_Y]);
+            if (_rotationIsDir) {
+                for (size_t i = 0; i < n; ++i) rotation[i] = -radiansToDegrees(std::atan2(dirY[i], dirX[i]));
+            }
+            if (base[RADIAL_OR_END_RADIUS] != 0 || var[RADIAL_OR_END_RADIUS] != 0 ||
+                base[TANGENTIAL_OR_TURN] != 0 || var[TANGENTIAL_OR_TURN] != 0) {
+                _accelerated = true;
+            }
+            // The other mode's quantities are 0, should the mode change.
+            for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) setBatch<kN>(out(f), 0);
+        } else {
+            float* const radius = out(kRadius);
+            float* const deltaRadius = out(kDeltaRadius);
+            float* const turn = out(kDegreesPerSecond);
+            for (size_t i = 0; i < kN; i += kLanes) {
+                const Floats r = load(value[SPEED_OR_RADIUS] + i);
+                store(radius + i, r);
+                // 0 when the end radius is the start radius.
+                store(deltaRadius + i, endRadius ? (load(value[RADIAL_OR_END_RADIUS] + i) - r) * load(inverseLife + i)
+                                                 : zero);
+                store(turn + i, load(value[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);  // degreesToRadians
+                store(posX + i, load(value[POS_X] + i) + load(cosine + i) * r);
+                store(posY + i, load(value[POS_Y] + i) + load(sine + i) * r);
+            }
+            copyBatch<kN>(out(kCenterX), value[POS_X]);
+            copyBatch<kN>(out(kCenterY), value[POS_Y]);
+            copyBatch<kN>(out(kAngle), angle);
+            for (Field f : {kDirX, kDirY, kRadialAccel, kTangentialAccel}) setBatch<kN>(out(f), 0);
+        }
+        _count += n;
+        done += n;
+    }
 }
 
-void ParticleSystem::emitOne(const Vec2& origin) {
-    // Draws are taken in this fixed order (none for a variance of 0), so a
-    // seed always gives the same system. Made in place (room was made).
-    Particle& p = _particles.emplace_back();
-    p.timeToLive = std::max(0.0f, vary(_life, _lifeVar));
-    const float inverseLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
-
-    const float px = vary(_sourcePosition.x, _posVar.x);
-    p.pos = Vec2(px, vary(_sourcePosition.y, _posVar.y));
-    p.startPos = origin;
-
-    const Color4F start = varyColor(_startColor, _startColorVar);
-    const Color4F end = varyColor(_endColor, _endColorVar);
-    p.color = start;
-    p.deltaColor = Color4F((end.r - start.r) * inverseLife, (end.g - start.g) * inverseLife,
-                           (end.b - start.b) * inverseLife, (end.a - start.a) * inverseLife);
-
-    p.size = std::max(0.0f, vary(_startSize, _startSizeVar));
-    if (_endSize != START_SIZE_EQUAL_TO_END_SIZE) {
-        const float endSize = std::max(0.0f, vary(_endSize, _endSizeVar));
-        p.deltaSize = (endSize - p.size) * inverseLife;
-    }
-
-    p.rotation = vary(_startSpin, _startSpinVar);
-    const float endSpin = vary(_endSpin, _endSpinVar);
-    p.deltaRotation = (endSpin - p.rotation) * inverseLife;
-
-    const float angle = degreesToRadians(vary(_angle, _angleVar));
-    float sine, cosine;
-    ::sincosf(angle, &sine, &cosine);
-    if (_mode == Mode::GRAVITY) {
-        const float speed = vary(_speed, _speedVar);
-        p.dir = Vec2(cosine * speed, sine * speed);
-        p.radialAccel = vary(_radialAccel, _radialAccelVar);
-        p.tangentialAccel = vary(_tangentialAccel, _tangentialAccelVar);
-        if (_rotationIsDir) p.rotation = -radiansToDegrees(std::atan2(p.dir.y, p.dir.x));
-    } else {
-        p.center = p.pos;
-        p.radius = vary(_startRadius, _startRadiusVar);
-        if (_endRadius != START_RADIUS_EQUAL_TO_END_RADIUS) {
-            const float endRadius = vary(_endRadius, _endRadiusVar);
-            p.deltaRadius = (endRadius - p.radius) * inverseLife;
+void ParticleSystem::ageAndDropDead(float dt) {
+    float* const timeToLive = field(kTimeToLive);
+    for (size_t i = 0; i < _count; ++i) timeToLive[i] -= dt;
+    // A dead one is replaced by the last, which is looked at in its place.
+    for (size_t i = 0; i < _count;) {
+        if (timeToLive[i] > 0) {
+            ++i;
+            continue;
         }
-        p.angle = angle;
-        p.degreesPerSecond = degreesToRadians(vary(_rotatePerSecond, _rotatePerSecondVar));
-        p.pos = p.center + Vec2(cosine * p.radius, sine * p.radius);
+        --_count;
+        if (i != _count) moveParticle(_count, i);
+    }
+    if (_count == 0) _accelerated = false;
+}
+
+void ParticleSystem::move(float dt) {
+    const size_t n = _count;
+    float* const posX = field(kPosX);
+    float* const posY = field(kPosY);
+    float* const rotation = field(kRotation);
+    if (_mode == Mode::GRAVITY) {
+        float* const dirX = field(kDirX);
+        float* const dirY = field(kDirY);
+        const float gx = _gravity.x, gy = _gravity.y;
+        if (_accelerated) {
+            const float* const radialAccel = field(kRadialAccel);
+            const float* const tangentialAccel = field(kTangentialAccel);
+            for (size_t i = 0; i < n; ++i) {
+                float rx = 0, ry = 0;
+                const float len = std::sqrt(posX[i] * posX[i] + posY[i] * posY[i]);
+                if (len > 0) rx = posX[i] / len, ry = posY[i] / len;
+                const float ax = rx * radialAccel[i] + -ry * tangentialAccel[i] + gx;
+                const float ay = ry * radialAccel[i] + rx * tangentialAccel[i] + gy;
+                dirX[i] += ax * dt;
+                dirY[i] += ay * dt;
+            }
+        } else {
+            // No particle accelerates of its own: gravity alone.
+            const float ax = gx * dt, ay = gy * dt;
+            for (size_t i = 0; i < n; ++i) {
+                dirX[i] += ax;
+                dirY[i] += ay;
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            posX[i] += dirX[i] * dt;
+            posY[i] += dirY[i] * dt;
+        }
+        if (_rotationIsDir) {
+            for (size_t i = 0; i < n; ++i) rotation[i] = -radiansToDegrees(std::atan2(dirY[i], dirX[i]));
+        }
+    } else {
+        float* const angle = field(kAngle);
+        float* const radius = field(kRadius);
+        const float* const degreesPerSecond = field(kDegreesPerSecond);
+        const float* const deltaRadius = field(kDeltaRadius);
+        const float* const centerX = field(kCenterX);
+        const float* const centerY = field(kCenterY);
+        for (size_t i = 0; i < n; ++i) {
+            angle[i] += degreesPerSecond[i] * dt;
+            radius[i] += deltaRadius[i] * dt;
+            float sine, cosine;
+            ::sincosf(angle[i], &sine, &cosine);
+            posX[i] = centerX[i] + cosine * radius[i];
+            posY[i] = centerY[i] + sine * radius[i];
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        float* const color = field(static_cast<Field>(kRed + c));
+        const float* const delta = field(static_cast<Field>(kDeltaRed + c));
+        for (size_t i = 0; i < n; ++i) color[i] += delta[i] * dt;
+    }
+    float* const size = field(kSize);
+    const float* const deltaSize = field(kDeltaSize);
+    for (size_t i = 0; i < n; ++i) size[i] = std::max(0.0f, size[i] + deltaSize[i] * dt);
+    if (!_rotationIsDir) {
+        const float* const deltaRotation = field(kDeltaRotation);
+        for (size_t i = 0; i < n; ++i) rotation[i] += deltaRotation[i] * dt;
     }
 }
 
 void ParticleSystem::update(float dt) {
     // Age and move the live particles; a dead one is replaced by the last.
-    for (size_t i = 0; i < _particles.size();) {
-        Particle& p = _particles[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            p = _particles.back();
-            _particles.pop_back();
-            continue;
-        }
-        if (_mode == Mode::GRAVITY) {
-            Vec2 radial;
-            const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-            if (len > 0) radial = p.pos / len;
-            const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-            const Vec2 accel = radial * p.radialAccel + tangential + _gravity;
-            p.dir += accel * dt;
-            p.pos += p.dir * dt;
-            if (_rotationIsDir) p.rotation = -radiansToDegrees(std::atan2(p.dir.y, p.dir.x));
-        } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius += p.deltaRadius * dt;
-            float sine, cosine;
-            ::sincosf(p.angle, &sine, &cosine);
-            p.pos = p.center + Vec2(cosine * p.radius, sine * p.radius);
-        }
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        if (!_rotationIsDir) p.rotation += p.deltaRotation * dt;
-        ++i;
+    if (_count > 0) {
+        ageAndDropDead(dt);
+        move(dt);
     }
 
     if (_active) {
         if (_emissionRate > 0 && !isFull()) {
             _emitCredit += static_cast<double>(dt) * _emissionRate;
-            Vec2 origin;
-            if (_emitCredit >= 1.0 - kTimeSlack) {
-                makeRoomFor(static_cast<size_t>(_emitCredit + kTimeSlack));
-                origin = emissionOrigin();
-            }
-            while (_emitCredit >= 1.0 - kTimeSlack && !isFull()) {
-                emitOne(origin);
-                _emitCredit -= 1.0;
-            }
+            // As many as are owed, each paid for, while there is room.
+            const size_t room = static_cast<size_t>(_totalParticles) - _count;
+            size_t owed = 0;
+            for (; owed < room && _emitCredit >= 1.0 - kTimeSlack; ++owed) _emitCredit -= 1.0;
+            if (owed > 0) emit(owed, emissionOrigin());
             if (isFull()) _emitCredit = 0;
         }
         _elapsed += dt;
         if (_duration >= 0 && _elapsed >= _duration - kTimeSlack) stopSystem();
     }
 
-    if (!_active && _particles.empty() && _autoRemoveOnFinish) {
+    if (!_active && _count == 0 && _autoRemoveOnFinish) {
         unscheduleUpdate();
         if (getParent()) removeFromParentAndCleanup(true);
     }
@@ -236,15 +470,26 @@ void ParticleSystem::forEachQuad(F&& f) const {
         toNode = getParentToNodeTransform();
     }
     const bool grouped = _positionType == PositionType::GROUPED;
-    for (const Particle& p : _particles) {
-        const Vec2 at = grouped ? p.pos : toNode.apply(p.startPos + p.pos);
-        f(Quad{at, p.size, p.rotation, p.color});
+    const float* const posX = field(kPosX);
+    const float* const posY = field(kPosY);
+    const float* const startX = field(kStartX);
+    const float* const startY = field(kStartY);
+    const float* const size = field(kSize);
+    const float* const rotation = field(kRotation);
+    const float* const red = field(kRed);
+    const float* const green = field(kGreen);
+    const float* const blue = field(kBlue);
+    const float* const alpha = field(kAlpha);
+    for (size_t i = 0; i < _count; ++i) {
+        const Vec2 pos(posX[i], posY[i]);
+        const Vec2 at = grouped ? pos : toNode.apply(Vec2(startX[i], startY[i]) + pos);
+        f(Quad{at, size[i], rotation[i], Color4F(red[i], green[i], blue[i], alpha[i])});
     }
 }
 
 void ParticleSystem::getQuads(std::vector<Quad>& out) const {
     out.clear();
-    out.reserve(_particles.size());
+    out.reserve(_count);
     forEachQuad([&out](const Quad& q) { out.push_back(q); });
 }
 
@@ -292,7 +537,7 @@ Texture2D* ParticleSystem::getDefaultTexture() {
 }
 
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
-    if (!renderer || _particles.empty()) return;
+    if (!renderer || _count == 0) return;
     const float opacity = getDisplayedOpacity() / 255.0f;
     auto byte = [](float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); };
     Texture2D* texture = _texture.get();
