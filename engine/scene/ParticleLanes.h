@@ -28,22 +28,19 @@ using Floats = float __attribute__((vector_size(16)));
 using Ints = int32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
-inline Floats load(const float* p) {
-    Floats v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+// Four floats at any float's address, read or written as floats (so that
+// the compiler knows they touch nothing but floats).
+using LooseFloats = float __attribute__((vector_size(16), aligned(4)));
+inline Floats load(const float* p) { return *reinterpret_cast<const LooseFloats*>(p); }
+inline void store(float* p, Floats v) { *reinterpret_cast<LooseFloats*>(p) = v; }
 inline Floats splat(float v) { return Floats{v, v, v, v}; }
-// A batch's worth of floats copied or set, four at a time (short enough
-// that a string instruction would cost more than it saves).
-template <size_t N>
-inline void copyBatch(float* to, const float* from) {
-    for (size_t i = 0; i < N; i += 4) store(to + i, load(from + i));
+// A batch's worth of floats (a multiple of four) copied or set, four at a
+// time (short enough that a string instruction would cost more than it saves).
+inline void copyBatch(float* to, const float* from, size_t count) {
+    for (size_t i = 0; i < count; i += 4) store(to + i, load(from + i));
 }
-template <size_t N>
-inline void setBatch(float* to, float v) {
-    for (size_t i = 0; i < N; i += 4) store(to + i, splat(v));
+inline void setBatch(float* to, float v, size_t count) {
+    for (size_t i = 0; i < count; i += 4) store(to + i, splat(v));
 }
 // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
 inline Floats select(Ints mask, Floats a, Floats b) {

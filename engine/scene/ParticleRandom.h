@@ -32,40 +32,21 @@ public:
     // The next rows * columns draws, exactly as that many calls give them,
     // a row's draws one after the other, stored column by column `stride`
     // apart (at least `rows`): out[c * stride + r] is draw r * columns + c.
-    // Each row starts from its own state (one jump of `columns` steps from
-    // the row before), so the rows' multiplications do not wait for one
-    // another. At most kMaxRows rows.
-    static constexpr size_t kMaxRows = 64;
-    void fillColumns(uint32_t* out, size_t rows, size_t columns, size_t stride) {
-        if (rows == 0 || columns == 0) return;
-        if (rows > kMaxRows) rows = kMaxRows;
-        if (stride < rows) stride = rows;
-        // m^columns and the increment of `columns` steps, by doubling.
-        uint64_t jumpMul = 1, jumpInc = 0, stepMul = kMultiplier, stepInc = kIncrement;
-        for (size_t n = columns; n > 0; n >>= 1) {
-            if (n & 1) {
-                jumpMul *= stepMul;
-                jumpInc = jumpInc * stepMul + stepInc;
-            }
-            stepInc = (stepMul + 1) * stepInc;
-            stepMul *= stepMul;
-        }
-        uint64_t state[kMaxRows];
-        state[0] = _state;
-        for (size_t r = 1; r < rows; ++r) state[r] = state[r - 1] * jumpMul + jumpInc;
-        for (size_t c = 0; c < columns; ++c, out += stride) {
-            for (size_t r = 0; r < rows; ++r) {
-                out[r] = output(state[r]);
-                state[r] = state[r] * kMultiplier + kIncrement;
-            }
-        }
-        _state = state[rows - 1];
-    }
+    // Each row steps from its own state (one jump of `columns` steps from
+    // the row before), so rows go side by side: four at a time where the
+    // machine has AVX2.
+    void fillColumns(uint32_t* out, size_t rows, size_t columns, size_t stride);
+    // Whether fillColumns takes four rows at a time (it does where it can
+    // unless a test switched it off to compare).
+    static bool wideFill();
+    static void setWideFill(bool on);
 
 private:
     static constexpr uint64_t kMultiplier = 6364136223846793005ull;
     // The stream: PCG32's reference stream selector 54, as (54 << 1) | 1.
     static constexpr uint64_t kIncrement = (54ull << 1u) | 1u;
+    friend struct ParticleRandomSteps;
+
     // The XSH-RR output of a state.
     static uint32_t output(uint64_t old) {
         const auto shifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);

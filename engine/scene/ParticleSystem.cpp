@@ -26,7 +26,10 @@ constexpr double kTimeSlack = 1e-6;
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
-const char* const kDefaultTextureKey = "/engine/particle-dot.png";
+const std::string& defaultTextureKey() {
+    static const std::string key = "/engine/particle-dot.png";
+    return key;
+}
 
 // Particles emitted per batch of draws.
 constexpr size_t kEmitChunk = 64;
@@ -242,37 +245,44 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
         gravity ? _tangentialAccelVar : _rotatePerSecondVar};
     size_t perParticle = 0;
     for (float v : var) perParticle += v != 0;
-    if (_draws.size() < kEmitChunk * perParticle) _draws.resize(kEmitChunk * perParticle);
 
-    // A whole batch at a time (its particles past `count` are worked out and
-    // left unused in the room past the last), each step four particles at
-    // once: exactly the float steps of one particle at a time.
+    // A batch at a time, each step four particles at once: exactly the float
+    // steps of one particle at a time. A batch's last step may take up to
+    // three more, worked out from draws of 0 and left unused in the room
+    // past the last particle.
     constexpr size_t kN = kEmitChunk;
+    alignas(16) uint32_t draws[QUANTITIES * kN];
     alignas(16) float value[QUANTITIES][kN];
     alignas(16) float inverseLife[kN], angle[kN], sine[kN], cosine[kN];
     const Floats originX = splat(origin.x), originY = splat(origin.y), zero = splat(0.0f);
     for (size_t done = 0; done < count;) {
         const size_t n = std::min(kN, count - done);
+        const size_t steps = (n + kLanes - 1) / kLanes * kLanes;
         // Draw j of every particle of the batch together: base + var * r,
         // r uniform in [-1, 1] from the draw's top 24 bits.
-        _rng.fillColumns(_draws.data(), n, perParticle, kN);
-        const uint32_t* column = _draws.data();
+        _rng.fillColumns(draws, n, perParticle, steps);
+        for (size_t j = 0; j < perParticle; ++j) {
+            for (size_t i = n; i < steps; ++i) draws[j * steps + i] = 0;
+        }
+        const uint32_t* column = draws;
         for (int q = 0; q < QUANTITIES; ++q) {
             const Floats b = splat(base[q]), w = splat(var[q]);
             if (var[q] == 0) {
-                setBatch<kN>(value[q], base[q]);
+                for (size_t i = 0; i < steps; i += kLanes) store(value[q] + i, b);
                 continue;
             }
-            for (size_t i = 0; i < kN; i += kLanes) {
+            for (size_t i = 0; i < steps; i += kLanes) {
                 Ints bits;
-                std::memcpy(&bits, column + i, sizeof bits);
+                std::memcpy(&bits, column + i, sizeof bits);  // draws are unsigned
                 const Floats top = __builtin_convertvector((bits >> 8) & 0xFFFFFF, Floats);
                 store(value[q] + i, b + w * (top * (2.0f / 16777216.0f) - 1.0f));
             }
-            column += kN;
+            column += steps;
         }
 
         auto out = [this](Field f) { return field(f) + _count; };
+        float* const color[4] = {out(kRed), out(kGreen), out(kBlue), out(kAlpha)};
+        float* const deltaColor[4] = {out(kDeltaRed), out(kDeltaGreen), out(kDeltaBlue), out(kDeltaAlpha)};
         float* const timeToLive = out(kTimeToLive);
         float* const startX = out(kStartX);
         float* const startY = out(kStartY);
@@ -280,7 +290,7 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
         float* const deltaSize = out(kDeltaSize);
         float* const rotation = out(kRotation);
         float* const deltaRotation = out(kDeltaRotation);
-        for (size_t i = 0; i < kN; i += kLanes) {
+        for (size_t i = 0; i < steps; i += kLanes) {
             const Floats life = atLeast0(load(value[LIFE] + i));
             const Ints lives = life > 0;
             const Floats inverse = select(lives, 1.0f / select(lives, life, splat(1.0f)), zero);
@@ -291,9 +301,8 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
             // Each channel widened, then clamped to 0 .. 1.
             for (int c = 0; c < 4; ++c) {
                 const Floats first = clamp01(load(value[START_R + c] + i));
-                store(out(static_cast<Field>(kRed + c)) + i, first);
-                store(out(static_cast<Field>(kDeltaRed + c)) + i,
-                      (clamp01(load(value[END_R + c] + i)) - first) * inverse);
+                store(color[c] + i, first);
+                store(deltaColor[c] + i, (clamp01(load(value[END_R + c] + i)) - first) * inverse);
             }
             const Floats first = atLeast0(load(value[START_SIZE] + i));
             store(size + i, first);
@@ -304,22 +313,22 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
             store(deltaRotation + i, (load(value[END_SPIN] + i) - spin) * inverse);
             store(angle + i, load(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
         }
-        sinCos(angle, sine, cosine, kN);
+        sinCos(angle, sine, cosine, steps);
 
         float* const posX = out(kPosX);
         float* const posY = out(kPosY);
         float* const dirX = out(kDirX);
         float* const dirY = out(kDirY);
         if (gravity) {
-            for (size_t i = 0; i < kN; i += kLanes) {
+            for (size_t i = 0; i < steps; i += kLanes) {
                 const Floats speed = load(value[SPEED_OR_RADIUS] + i);
                 store(dirX + i, load(cosine + i) * speed);
                 store(dirY + i, load(sine + i) * speed);
             }
-            copyBatch<kN>(out(kRadialAccel), value[RADIAL_OR_END_RADIUS]);
-            copyBatch<kN>(out(kTangentialAccel), value[TANGENTIAL_OR_TURN]);
-            copyBatch<kN>(posX, value[POS_X]);
-            copyBatch<kN>(posY, value[POS_Y]);
+            copyBatch(out(kRadialAccel), value[RADIAL_OR_END_RADIUS], steps);
+            copyBatch(out(kTangentialAccel), value[TANGENTIAL_OR_TURN], steps);
+            copyBatch(posX, value[POS_X], steps);
+            copyBatch(posY, value[POS_Y], steps);
             if (_rotationIsDir) {
                 for (size_t i = 0; i < n; ++i) rotation[i] = -radiansToDegrees(std::atan2(dirY[i], dirX[i]));
             }
@@ -328,12 +337,14 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
                 _accelerated = true;
             }
             // The other mode's quantities are 0, should the mode change.
-            for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) setBatch<kN>(out(f), 0);
+            for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) {
+                setBatch(out(f), 0, steps);
+            }
         } else {
             float* const radius = out(kRadius);
             float* const deltaRadius = out(kDeltaRadius);
             float* const turn = out(kDegreesPerSecond);
-            for (size_t i = 0; i < kN; i += kLanes) {
+            for (size_t i = 0; i < steps; i += kLanes) {
                 const Floats r = load(value[SPEED_OR_RADIUS] + i);
                 store(radius + i, r);
                 // 0 when the end radius is the start radius.
@@ -343,10 +354,10 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
                 store(posX + i, load(value[POS_X] + i) + load(cosine + i) * r);
                 store(posY + i, load(value[POS_Y] + i) + load(sine + i) * r);
             }
-            copyBatch<kN>(out(kCenterX), value[POS_X]);
-            copyBatch<kN>(out(kCenterY), value[POS_Y]);
-            copyBatch<kN>(out(kAngle), angle);
-            for (Field f : {kDirX, kDirY, kRadialAccel, kTangentialAccel}) setBatch<kN>(out(f), 0);
+            copyBatch(out(kCenterX), value[POS_X], steps);
+            copyBatch(out(kCenterY), value[POS_Y], steps);
+            copyBatch(out(kAngle), angle, steps);
+            for (Field f : {kDirX, kDirY, kRadialAccel, kTangentialAccel}) setBatch(out(f), 0, steps);
         }
         _count += n;
         done += n;
@@ -444,11 +455,19 @@ void ParticleSystem::update(float dt) {
     if (_active) {
         if (_emissionRate > 0 && !isFull()) {
             _emitCredit += static_cast<double>(dt) * _emissionRate;
-            // As many as are owed, each paid for, while there is room.
-            const size_t room = static_cast<size_t>(_totalParticles) - _count;
-            size_t owed = 0;
-            for (; owed < room && _emitCredit >= 1.0 - kTimeSlack; ++owed) _emitCredit -= 1.0;
-            if (owed > 0) emit(owed, emissionOrigin());
+            // As many as are owed, each paid for by 1 off the credit, while the
+            // credit is left at least 1 (give or take the slack) and there is
+            // room. Taking a whole number off the credit is exact.
+            const double least = 1.0 - kTimeSlack;
+            if (_emitCredit >= least) {
+                auto afford = [this, least](double n) { return _emitCredit - n >= least; };
+                size_t owed = static_cast<size_t>(_emitCredit - least);
+                while (owed > 0 && !afford(static_cast<double>(owed))) --owed;
+                while (afford(static_cast<double>(owed + 1))) ++owed;
+                owed = std::min(owed + 1, static_cast<size_t>(_totalParticles) - _count);
+                _emitCredit -= static_cast<double>(owed);
+                emit(owed, emissionOrigin());
+            }
             if (isFull()) _emitCredit = 0;
         }
         _elapsed += dt;
@@ -461,36 +480,44 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-template <class F>
-void ParticleSystem::forEachQuad(F&& f) const {
-    AffineTransform toNode = AffineTransform::IDENTITY;
-    if (_positionType == PositionType::FREE) {
-        toNode = getWorldToNodeTransform();
-    } else if (_positionType == PositionType::RELATIVE) {
-        toNode = getParentToNodeTransform();
-    }
+AffineTransform ParticleSystem::particlesToNode() const {
+    if (_positionType == PositionType::FREE) return getWorldToNodeTransform();
+    if (_positionType == PositionType::RELATIVE) return getParentToNodeTransform();
+    return AffineTransform::IDENTITY;
+}
+
+void ParticleSystem::place(size_t first, size_t count, const AffineTransform& toNode, float* x, float* y) const {
     const bool grouped = _positionType == PositionType::GROUPED;
-    const float* const posX = field(kPosX);
-    const float* const posY = field(kPosY);
-    const float* const startX = field(kStartX);
-    const float* const startY = field(kStartY);
-    const float* const size = field(kSize);
-    const float* const rotation = field(kRotation);
-    const float* const red = field(kRed);
-    const float* const green = field(kGreen);
-    const float* const blue = field(kBlue);
-    const float* const alpha = field(kAlpha);
-    for (size_t i = 0; i < _count; ++i) {
-        const Vec2 pos(posX[i], posY[i]);
-        const Vec2 at = grouped ? pos : toNode.apply(Vec2(startX[i], startY[i]) + pos);
-        f(Quad{at, size[i], rotation[i], Color4F(red[i], green[i], blue[i], alpha[i])});
+    const float* const posX = field(kPosX) + first;
+    const float* const posY = field(kPosY) + first;
+    const float* const startX = field(kStartX) + first;
+    const float* const startY = field(kStartY) + first;
+    for (size_t i = 0; i < count; i += kLanes) {
+        Floats px = load(posX + i), py = load(posY + i);
+        if (!grouped) {
+            const Floats wx = load(startX + i) + px, wy = load(startY + i) + py;
+            px = toNode.a * wx + toNode.c * wy + toNode.tx;
+            py = toNode.b * wx + toNode.d * wy + toNode.ty;
+        }
+        store(x + i, px);
+        store(y + i, py);
     }
 }
 
 void ParticleSystem::getQuads(std::vector<Quad>& out) const {
     out.clear();
     out.reserve(_count);
-    forEachQuad([&out](const Quad& q) { out.push_back(q); });
+    alignas(16) float x[kEmitChunk], y[kEmitChunk];
+    const AffineTransform toNode = particlesToNode();
+    for (size_t first = 0; first < _count; first += kEmitChunk) {
+        const size_t n = std::min(kEmitChunk, _count - first);
+        place(first, n, toNode, x, y);
+        for (size_t j = 0; j < n; ++j) {
+            const size_t i = first + j;
+            out.push_back(Quad{Vec2(x[j], y[j]), field(kSize)[i], field(kRotation)[i],
+                               Color4F(field(kRed)[i], field(kGreen)[i], field(kBlue)[i], field(kAlpha)[i])});
+        }
+    }
 }
 
 void ParticleSystem::applyDefaultBlend() {
@@ -519,7 +546,7 @@ bool ParticleSystem::isBlendAdditive() const {
 
 Texture2D* ParticleSystem::getDefaultTexture() {
     TextureCache* cache = TextureCache::getInstance();
-    if (Texture2D* t = cache->getTextureForKey(kDefaultTextureKey)) return t;
+    if (Texture2D* t = cache->getTextureForKey(defaultTextureKey())) return t;
     constexpr int kSide = 32;
     Image* image = Image::createBlank(kSide, kSide);
     if (!image) return nullptr;
@@ -533,48 +560,79 @@ Texture2D* ParticleSystem::getDefaultTexture() {
             image->setPixel(x, y, Color4B(255, 255, 255, alpha));
         }
     }
-    return cache->addImage(image, kDefaultTextureKey);
+    return cache->addImage(image, defaultTextureKey());
 }
 
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
     if (!renderer || _count == 0) return;
-    const float opacity = getDisplayedOpacity() / 255.0f;
-    auto byte = [](float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); };
     Texture2D* texture = _texture.get();
     // Unturned squares go to the renderer together; a turned one draws the
     // squares before it first, so the order stays.
-    _squares.clear();
+    _squares.resize(_count);
+    size_t squares = 0;
     auto flush = [&] {
-        renderer->drawTexturedSquares(texture, _squares.data(), _squares.size(), transform, _blendFunc);
-        _squares.clear();
+        renderer->drawTexturedSquares(texture, _squares.data(), squares, transform, _blendFunc);
+        squares = 0;
     };
-    forEachQuad([&](const Quad& q) {
-        const Color4B tint(byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a * opacity));
-        if (tint.a == 0 || !(q.size > 0)) return;
-        if (texture && q.rotation == 0) {
-            _squares.push_back(Renderer::TexturedSquare{q.position, q.size, tint});
-            return;
+    // Where and in what tint, a batch at a time, four particles a step (a
+    // channel's byte rounds clamp01(v) * 255).
+    const Floats opacity = splat(getDisplayedOpacity() / 255.0f);
+    auto byte = [](Floats v) { return __builtin_convertvector(clamp01(v) * 255.0f + 0.5f, Ints); };
+    const float* const size = field(kSize);
+    const float* const rotation = field(kRotation);
+    const float* const red = field(kRed);
+    const float* const green = field(kGreen);
+    const float* const blue = field(kBlue);
+    const float* const alpha = field(kAlpha);
+    alignas(16) float atX[kEmitChunk], atY[kEmitChunk];
+    alignas(16) uint32_t tints[kEmitChunk];
+    const AffineTransform toNode = particlesToNode();
+    for (size_t first = 0; first < _count; first += kEmitChunk) {
+        const size_t n = std::min(kEmitChunk, _count - first);
+        place(first, n, toNode, atX, atY);
+        for (size_t j = 0; j < n; j += kLanes) {
+            const size_t i = first + j;
+            const Ints tint = byte(load(red + i)) | byte(load(green + i)) << 8 | byte(load(blue + i)) << 16 |
+                              byte(load(alpha + i) * opacity) << 24;
+            std::memcpy(tints + j, &tint, sizeof tint);
         }
-        if (!_squares.empty()) flush();
-        // The square's corners around its centre, turned clockwise by the spin.
-        const float h = q.size / 2;
-        const float r = -degreesToRadians(q.rotation);
-        float s, c;
-        ::sincosf(r, &s, &c);
-        const Vec2 right(c * h, s * h), up(-s * h, c * h);
-        SpriteQuad sq;
-        sq.bl = {q.position - right - up, tint, Vec2(0, 1)};
-        sq.br = {q.position + right - up, tint, Vec2(1, 1)};
-        sq.tl = {q.position - right + up, tint, Vec2(0, 0)};
-        sq.tr = {q.position + right + up, tint, Vec2(1, 0)};
-        if (texture) {
-            renderer->drawTexturedQuad(texture, sq, transform, tint, _blendFunc);
-        } else {
-            const Vec2 corners[4] = {sq.bl.position, sq.br.position, sq.tr.position, sq.tl.position};
-            renderer->fillQuad(corners, transform, tint, _blendFunc);
+        for (size_t j = 0; j < n; ++j) {
+            const size_t i = first + j;
+            const uint32_t t = tints[j];
+            const Color4B tint(static_cast<uint8_t>(t), static_cast<uint8_t>(t >> 8), static_cast<uint8_t>(t >> 16),
+                               static_cast<uint8_t>(t >> 24));
+            const Vec2 position(atX[j], atY[j]);
+            if (tint.a == 0 || !(size[i] > 0)) continue;
+            if (texture && rotation[i] == 0) {
+                _squares[squares++] = Renderer::TexturedSquare{position, size[i], tint};
+                continue;
+            }
+            if (squares > 0) flush();
+            drawTurned(renderer, transform, position, size[i], rotation[i], tint);
         }
-    });
-    if (!_squares.empty()) flush();
+    }
+    if (squares > 0) flush();
+}
+
+void ParticleSystem::drawTurned(Renderer* renderer, const AffineTransform& transform, const Vec2& position, float size,
+                                float rotation, const Color4B& tint) {
+    // The square's corners around its centre, turned clockwise by the spin.
+    const float h = size / 2;
+    const float r = -degreesToRadians(rotation);
+    float s, c;
+    ::sincosf(r, &s, &c);
+    const Vec2 right(c * h, s * h), up(-s * h, c * h);
+    SpriteQuad sq;
+    sq.bl = {position - right - up, tint, Vec2(0, 1)};
+    sq.br = {position + right - up, tint, Vec2(1, 1)};
+    sq.tl = {position - right + up, tint, Vec2(0, 0)};
+    sq.tr = {position + right + up, tint, Vec2(1, 0)};
+    if (Texture2D* texture = _texture.get()) {
+        renderer->drawTexturedQuad(texture, sq, transform, tint, _blendFunc);
+    } else {
+        const Vec2 corners[4] = {sq.bl.position, sq.br.position, sq.tr.position, sq.tl.position};
+        renderer->fillQuad(corners, transform, tint, _blendFunc);
+    }
 }
 
 }  // namespace engine

@@ -263,15 +263,20 @@ private:
     void ageAndDropDead(float dt);
     void move(float dt);
     void applyDefaultBlend();
-    // Calls f(const Quad&) for each live particle, as getQuads gives them.
-    template <class F>
-    void forEachQuad(F&& f) const;
+    // One particle drawn as a quad turned by its spin (or untextured).
+    void drawTurned(Renderer* renderer, const AffineTransform& transform, const Vec2& position, float size,
+                    float rotation, const Color4B& tint);
+    // From the space the particles live in (see PositionType) to the node's.
+    AffineTransform particlesToNode() const;
+    // Where particles first .. first + count - 1 are, in the node's space,
+    // four at a time (a last step may take up to three more from the room
+    // past the last particle).
+    void place(size_t first, size_t count, const AffineTransform& toNode, float* x, float* y) const;
 
     std::unique_ptr<float[]> _store;
     size_t _capacity = 0, _stride = 0, _count = 0;
     // Some live particle has a radial or tangential acceleration.
     bool _accelerated = false;
-    std::vector<uint32_t> _draws;                    // reused by emit
     std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 
