@@ -1,3 +1,13 @@
+// Eight-wide lanes are used only inside functions built for AVX2 (see
+// ParticleLanes.h), so GCC's note on passing them without AVX is moot.
+#if defined(__clang__)
+#if __has_warning("-Wpsabi")
+#pragma clang diagnostic ignored "-Wpsabi"
+#endif
+#elif defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
@@ -7,6 +17,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/base/CpuFeatures.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -212,6 +223,26 @@ Vec2 ParticleSystem::emissionOrigin() const {
     return Vec2::ZERO;
 }
 
+// What each particle draws, in this fixed order; a variance of 0 takes no
+// draw. So a seed always gives the same system.
+enum ParticleSystem::Quantity : int {
+    LIFE, POS_X, POS_Y, START_R, START_G, START_B, START_A, END_R, END_G, END_B, END_A,
+    START_SIZE, END_SIZE, START_SPIN, END_SPIN, ANGLE,
+    SPEED_OR_RADIUS, RADIAL_OR_END_RADIUS, TANGENTIAL_OR_TURN, QUANTITIES
+};
+
+// One batch of emission: its draws (draw j of every particle together,
+// `steps` apart), what they widen, and where the batch's particles go.
+struct ParticleSystem::EmitBatch {
+    const float* base;
+    const float* var;
+    const uint32_t* draws;
+    size_t steps;  // the batch's particles and the few past them, a whole number of steps
+    bool gravity, endSize, endRadius;
+    float originX, originY;
+    float* fields[kFieldCount];  // each at the batch's first particle
+};
+
 void ParticleSystem::emit(size_t count, const Vec2& origin) {
     const size_t total = static_cast<size_t>(_totalParticles);
     count = std::min(count, total - std::min(_count, total));
@@ -220,13 +251,6 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
     const bool gravity = _mode == Mode::GRAVITY;
     const bool endSize = _endSize != START_SIZE_EQUAL_TO_END_SIZE;
     const bool endRadius = _endRadius != START_RADIUS_EQUAL_TO_END_RADIUS;
-    // What each particle draws, in this fixed order; a variance of 0 takes
-    // no draw. So a seed always gives the same system.
-    enum Quantity {
-        LIFE, POS_X, POS_Y, START_R, START_G, START_B, START_A, END_R, END_G, END_B, END_A,
-        START_SIZE, END_SIZE, START_SPIN, END_SPIN, ANGLE,
-        SPEED_OR_RADIUS, RADIAL_OR_END_RADIUS, TANGENTIAL_OR_TURN, QUANTITIES
-    };
     const float base[QUANTITIES] = {
         _life, _sourcePosition.x, _sourcePosition.y,
         _startColor.r, _startColor.g, _startColor.b, _startColor.a,
@@ -245,124 +269,128 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
         gravity ? _tangentialAccelVar : _rotatePerSecondVar};
     size_t perParticle = 0;
     for (float v : var) perParticle += v != 0;
+    if (gravity && (base[RADIAL_OR_END_RADIUS] != 0 || var[RADIAL_OR_END_RADIUS] != 0 ||
+                    base[TANGENTIAL_OR_TURN] != 0 || var[TANGENTIAL_OR_TURN] != 0)) {
+        _accelerated = true;
+    }
 
-    // A batch at a time, each step four particles at once: exactly the float
-    // steps of one particle at a time. A batch's last step may take up to
-    // three more, worked out from draws of 0 and left unused in the room
-    // past the last particle.
-    constexpr size_t kN = kEmitChunk;
-    alignas(16) uint32_t draws[QUANTITIES * kN];
-    alignas(16) float value[QUANTITIES][kN];
-    alignas(16) float inverseLife[kN], angle[kN], sine[kN], cosine[kN];
-    const Floats originX = splat(origin.x), originY = splat(origin.y), zero = splat(0.0f);
+    // A batch at a time, eight particles a step where the machine has AVX2,
+    // else four. A batch's last step may take a few more, worked out from
+    // draws of 0 and left unused in the room past the last particle.
+    const bool wide = hasAvx2();
+    const size_t lanes = wide ? 8 : 4;
+    alignas(32) uint32_t draws[QUANTITIES * kEmitChunk];
+    EmitBatch batch{base, var, draws, 0, gravity, endSize, endRadius, origin.x, origin.y, {}};
     for (size_t done = 0; done < count;) {
-        const size_t n = std::min(kN, count - done);
-        const size_t steps = (n + kLanes - 1) / kLanes * kLanes;
-        // Draw j of every particle of the batch together: base + var * r,
-        // r uniform in [-1, 1] from the draw's top 24 bits.
-        _rng.fillColumns(draws, n, perParticle, steps);
+        const size_t n = std::min(kEmitChunk, count - done);
+        batch.steps = (n + lanes - 1) / lanes * lanes;
+        _rng.fillColumns(draws, n, perParticle, batch.steps);
         for (size_t j = 0; j < perParticle; ++j) {
-            for (size_t i = n; i < steps; ++i) draws[j * steps + i] = 0;
+            for (size_t i = n; i < batch.steps; ++i) draws[j * batch.steps + i] = 0;
         }
-        const uint32_t* column = draws;
-        for (int q = 0; q < QUANTITIES; ++q) {
-            const Floats b = splat(base[q]), w = splat(var[q]);
-            if (var[q] == 0) {
-                for (size_t i = 0; i < steps; i += kLanes) store(value[q] + i, b);
-                continue;
-            }
-            for (size_t i = 0; i < steps; i += kLanes) {
-                Ints bits;
-                std::memcpy(&bits, column + i, sizeof bits);  // draws are unsigned
-                const Floats top = __builtin_convertvector((bits >> 8) & 0xFFFFFF, Floats);
-                store(value[q] + i, b + w * (top * (2.0f / 16777216.0f) - 1.0f));
-            }
-            column += steps;
-        }
-
-        auto out = [this](Field f) { return field(f) + _count; };
-        float* const color[4] = {out(kRed), out(kGreen), out(kBlue), out(kAlpha)};
-        float* const deltaColor[4] = {out(kDeltaRed), out(kDeltaGreen), out(kDeltaBlue), out(kDeltaAlpha)};
-        float* const timeToLive = out(kTimeToLive);
-        float* const startX = out(kStartX);
-        float* const startY = out(kStartY);
-        float* const size = out(kSize);
-        float* const deltaSize = out(kDeltaSize);
-        float* const rotation = out(kRotation);
-        float* const deltaRotation = out(kDeltaRotation);
-        for (size_t i = 0; i < steps; i += kLanes) {
-            const Floats life = atLeast0(load(value[LIFE] + i));
-            const Ints lives = life > 0;
-            const Floats inverse = select(lives, 1.0f / select(lives, life, splat(1.0f)), zero);
-            store(timeToLive + i, life);
-            store(inverseLife + i, inverse);
-            store(startX + i, originX);
-            store(startY + i, originY);
-            // Each channel widened, then clamped to 0 .. 1.
-            for (int c = 0; c < 4; ++c) {
-                const Floats first = clamp01(load(value[START_R + c] + i));
-                store(color[c] + i, first);
-                store(deltaColor[c] + i, (clamp01(load(value[END_R + c] + i)) - first) * inverse);
-            }
-            const Floats first = atLeast0(load(value[START_SIZE] + i));
-            store(size + i, first);
-            // 0 when the end size is the start size.
-            store(deltaSize + i, endSize ? (atLeast0(load(value[END_SIZE] + i)) - first) * inverse : zero);
-            const Floats spin = load(value[START_SPIN] + i);
-            store(rotation + i, spin);
-            store(deltaRotation + i, (load(value[END_SPIN] + i) - spin) * inverse);
-            store(angle + i, load(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
-        }
-        sinCos(angle, sine, cosine, steps);
-
-        float* const posX = out(kPosX);
-        float* const posY = out(kPosY);
-        float* const dirX = out(kDirX);
-        float* const dirY = out(kDirY);
-        if (gravity) {
-            for (size_t i = 0; i < steps; i += kLanes) {
-                const Floats speed = load(value[SPEED_OR_RADIUS] + i);
-                store(dirX + i, load(cosine + i) * speed);
-                store(dirY + i, load(sine + i) * speed);
-            }
-            copyBatch(out(kRadialAccel), value[RADIAL_OR_END_RADIUS], steps);
-            copyBatch(out(kTangentialAccel), value[TANGENTIAL_OR_TURN], steps);
-            copyBatch(posX, value[POS_X], steps);
-            copyBatch(posY, value[POS_Y], steps);
-            if (_rotationIsDir) {
-                for (size_t i = 0; i < n; ++i) rotation[i] = -radiansToDegrees(std::atan2(dirY[i], dirX[i]));
-            }
-            if (base[RADIAL_OR_END_RADIUS] != 0 || var[RADIAL_OR_END_RADIUS] != 0 ||
-                base[TANGENTIAL_OR_TURN] != 0 || var[TANGENTIAL_OR_TURN] != 0) {
-                _accelerated = true;
-            }
-            // The other mode's quantities are 0, should the mode change.
-            for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) {
-                setBatch(out(f), 0, steps);
-            }
+        for (int f = 0; f < kFieldCount; ++f) batch.fields[f] = field(static_cast<Field>(f)) + _count;
+        if (wide) {
+            emitWide(batch);
         } else {
-            float* const radius = out(kRadius);
-            float* const deltaRadius = out(kDeltaRadius);
-            float* const turn = out(kDegreesPerSecond);
-            for (size_t i = 0; i < steps; i += kLanes) {
-                const Floats r = load(value[SPEED_OR_RADIUS] + i);
-                store(radius + i, r);
-                // 0 when the end radius is the start radius.
-                store(deltaRadius + i, endRadius ? (load(value[RADIAL_OR_END_RADIUS] + i) - r) * load(inverseLife + i)
-                                                 : zero);
-                store(turn + i, load(value[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);  // degreesToRadians
-                store(posX + i, load(value[POS_X] + i) + load(cosine + i) * r);
-                store(posY + i, load(value[POS_Y] + i) + load(sine + i) * r);
-            }
-            copyBatch(out(kCenterX), value[POS_X], steps);
-            copyBatch(out(kCenterY), value[POS_Y], steps);
-            copyBatch(out(kAngle), angle, steps);
-            for (Field f : {kDirX, kDirY, kRadialAccel, kTangentialAccel}) setBatch(out(f), 0, steps);
+            emitLanes<4>(batch);
+        }
+        if (gravity && _rotationIsDir) {
+            float* const rotation = batch.fields[kRotation];
+            const float* const dirX = batch.fields[kDirX];
+            const float* const dirY = batch.fields[kDirY];
+            for (size_t i = 0; i < n; ++i) rotation[i] = -radiansToDegrees(std::atan2(dirY[i], dirX[i]));
         }
         _count += n;
         done += n;
     }
 }
+
+template <int W>
+PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
+    using F = typename Lanes<W>::Floats;
+    using I = typename Lanes<W>::Ints;
+    const size_t steps = b.steps;
+    alignas(32) float value[QUANTITIES][kEmitChunk];
+    alignas(32) float inverseLife[kEmitChunk], angle[kEmitChunk], sine[kEmitChunk], cosine[kEmitChunk];
+    // base + var * r, r uniform in [-1, 1] from the draw's top 24 bits.
+    const uint32_t* column = b.draws;
+    for (int q = 0; q < QUANTITIES; ++q) {
+        if (b.var[q] == 0) {
+            setBatch<W>(value[q], b.base[q], steps);
+            continue;
+        }
+        const F base = splat<F>(b.base[q]), var = splat<F>(b.var[q]);
+        for (size_t i = 0; i < steps; i += W) {
+            const F top = __builtin_convertvector((loadInts<W>(column + i) >> 8) & 0xFFFFFF, F);
+            store<W>(value[q] + i, base + var * (top * (2.0f / 16777216.0f) - 1.0f));
+        }
+        column += steps;
+    }
+
+    float* const* out = b.fields;
+    const F originX = splat<F>(b.originX), originY = splat<F>(b.originY), zero = splat<F>(0.0f);
+    for (size_t i = 0; i < steps; i += W) {
+        const F life = atLeast0(load<W>(value[LIFE] + i));
+        const I lives = life > 0;
+        const F inverse = select(lives, 1.0f / select(lives, life, splat<F>(1.0f)), zero);
+        store<W>(out[kTimeToLive] + i, life);
+        store<W>(inverseLife + i, inverse);
+        store<W>(out[kStartX] + i, originX);
+        store<W>(out[kStartY] + i, originY);
+        // Each channel widened, then clamped to 0 .. 1.
+        for (int c = 0; c < 4; ++c) {
+            const F first = clamp01(load<W>(value[START_R + c] + i));
+            store<W>(out[kRed + c] + i, first);
+            store<W>(out[kDeltaRed + c] + i, (clamp01(load<W>(value[END_R + c] + i)) - first) * inverse);
+        }
+        const F first = atLeast0(load<W>(value[START_SIZE] + i));
+        store<W>(out[kSize] + i, first);
+        // 0 when the end size is the start size.
+        store<W>(out[kDeltaSize] + i, b.endSize ? (atLeast0(load<W>(value[END_SIZE] + i)) - first) * inverse : zero);
+        const F spin = load<W>(value[START_SPIN] + i);
+        store<W>(out[kRotation] + i, spin);
+        store<W>(out[kDeltaRotation] + i, (load<W>(value[END_SPIN] + i) - spin) * inverse);
+        store<W>(angle + i, load<W>(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
+    }
+    sinCos<W>(angle, sine, cosine, steps);
+
+    // The other mode's quantities are 0, should the mode change.
+    if (b.gravity) {
+        for (size_t i = 0; i < steps; i += W) {
+            const F speed = load<W>(value[SPEED_OR_RADIUS] + i);
+            store<W>(out[kDirX] + i, load<W>(cosine + i) * speed);
+            store<W>(out[kDirY] + i, load<W>(sine + i) * speed);
+        }
+        copyBatch<W>(out[kRadialAccel], value[RADIAL_OR_END_RADIUS], steps);
+        copyBatch<W>(out[kTangentialAccel], value[TANGENTIAL_OR_TURN], steps);
+        copyBatch<W>(out[kPosX], value[POS_X], steps);
+        copyBatch<W>(out[kPosY], value[POS_Y], steps);
+        for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) {
+            setBatch<W>(out[f], 0, steps);
+        }
+        return;
+    }
+    for (size_t i = 0; i < steps; i += W) {
+        const F r = load<W>(value[SPEED_OR_RADIUS] + i);
+        store<W>(out[kRadius] + i, r);
+        // 0 when the end radius is the start radius.
+        store<W>(out[kDeltaRadius] + i,
+                 b.endRadius ? (load<W>(value[RADIAL_OR_END_RADIUS] + i) - r) * load<W>(inverseLife + i) : zero);
+        store<W>(out[kDegreesPerSecond] + i, load<W>(value[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);
+        store<W>(out[kPosX] + i, load<W>(value[POS_X] + i) + load<W>(cosine + i) * r);
+        store<W>(out[kPosY] + i, load<W>(value[POS_Y] + i) + load<W>(sine + i) * r);
+    }
+    copyBatch<W>(out[kCenterX], value[POS_X], steps);
+    copyBatch<W>(out[kCenterY], value[POS_Y], steps);
+    copyBatch<W>(out[kAngle], angle, steps);
+    for (Field f : {kDirX, kDirY, kRadialAccel, kTangentialAccel}) setBatch<W>(out[f], 0, steps);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void ParticleSystem::emitWide(const EmitBatch& batch) { emitLanes<8>(batch); }
+#else
+void ParticleSystem::emitWide(const EmitBatch& batch) { emitLanes<4>(batch); }
+#endif
 
 void ParticleSystem::ageAndDropDead(float dt) {
     float* const timeToLive = field(kTimeToLive);
@@ -492,15 +520,16 @@ void ParticleSystem::place(size_t first, size_t count, const AffineTransform& to
     const float* const posY = field(kPosY) + first;
     const float* const startX = field(kStartX) + first;
     const float* const startY = field(kStartY) + first;
-    for (size_t i = 0; i < count; i += kLanes) {
-        Floats px = load(posX + i), py = load(posY + i);
+    using F = Lanes<4>::Floats;
+    for (size_t i = 0; i < count; i += 4) {
+        F px = load<4>(posX + i), py = load<4>(posY + i);
         if (!grouped) {
-            const Floats wx = load(startX + i) + px, wy = load(startY + i) + py;
+            const F wx = load<4>(startX + i) + px, wy = load<4>(startY + i) + py;
             px = toNode.a * wx + toNode.c * wy + toNode.tx;
             py = toNode.b * wx + toNode.d * wy + toNode.ty;
         }
-        store(x + i, px);
-        store(y + i, py);
+        store<4>(x + i, px);
+        store<4>(y + i, py);
     }
 }
 
@@ -576,8 +605,10 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, 
     };
     // Where and in what tint, a batch at a time, four particles a step (a
     // channel's byte rounds clamp01(v) * 255).
-    const Floats opacity = splat(getDisplayedOpacity() / 255.0f);
-    auto byte = [](Floats v) { return __builtin_convertvector(clamp01(v) * 255.0f + 0.5f, Ints); };
+    using F = Lanes<4>::Floats;
+    using I = Lanes<4>::Ints;
+    const F opacity = splat<F>(getDisplayedOpacity() / 255.0f);
+    auto byte = [](F v) { return __builtin_convertvector(clamp01(v) * 255.0f + 0.5f, I); };
     const float* const size = field(kSize);
     const float* const rotation = field(kRotation);
     const float* const red = field(kRed);
@@ -590,11 +621,10 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, 
     for (size_t first = 0; first < _count; first += kEmitChunk) {
         const size_t n = std::min(kEmitChunk, _count - first);
         place(first, n, toNode, atX, atY);
-        for (size_t j = 0; j < n; j += kLanes) {
+        for (size_t j = 0; j < n; j += 4) {
             const size_t i = first + j;
-            const Ints tint = byte(load(red + i)) | byte(load(green + i)) << 8 | byte(load(blue + i)) << 16 |
-                              byte(load(alpha + i) * opacity) << 24;
-            std::memcpy(tints + j, &tint, sizeof tint);
+            storeInts<4>(tints + j, byte(load<4>(red + i)) | byte(load<4>(green + i)) << 8 |
+                                        byte(load<4>(blue + i)) << 16 | byte(load<4>(alpha + i) * opacity) << 24);
         }
         for (size_t j = 0; j < n; ++j) {
             const size_t i = first + j;

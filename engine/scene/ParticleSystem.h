@@ -252,6 +252,12 @@ private:
     Vec2 emissionOrigin() const;
     // Emits up to `count` particles from `origin` (bounded by free room).
     void emit(size_t count, const Vec2& origin);
+    enum Quantity : int;
+    struct EmitBatch;
+    // One batch's particles worked out W at a time (wide: eight, with AVX2).
+    template <int W>
+    static void emitLanes(const EmitBatch& batch);
+    static void emitWide(const EmitBatch& batch);
     // Makes room for `count` more particles (at most up to totalParticles):
     // a small system's whole store at once, a large one's as it fills. Stores
     // come from and go back to a pool shared by every system.
