@@ -21,9 +21,8 @@
 #include "net/PokerInputPackage.h"
 #include "net/SocketSend.h"
 #include "net/UserData.h"
-#include "net/codec/DataXCmd.h"
-#include "net/codec/XLDataX.h"
 #include "tests/support/BenchServer.h"
+#include "tests/support/RequestFrames.h"
 
 namespace {
 
@@ -62,18 +61,6 @@ bool connectAndWait(CGameNetBean& bean, int port) {
         bean.drive();
     }
     return bean.isConnected();
-}
-
-std::vector<std::uint8_t> useItemFrame(std::int64_t userId) {
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFED5, 1);
-    body->PutInt(0xFDB2, 1);
-    DataXCmd cmd("c82", 1, 20);
-    cmd.set_user_id(userId);
-    cmd.set_datax(std::move(body));
-    std::vector<std::uint8_t> bytes(DataXCmd::kHeaderLength + static_cast<std::size_t>(cmd.body_length()));
-    if (!cmd.encode(bytes.data(), static_cast<int>(bytes.size()))) bytes.clear();
-    return bytes;
 }
 
 // Drives the connections whose sockets have something until `answers`
@@ -117,7 +104,7 @@ void BM_ClientPurchaseRoundTrip(benchmark::State& state) {
         for (int i = 0; i < clients; ++i) {
             extra.push_back(std::make_unique<Connection>());
             beans.push_back(extra.back().get());
-            frames.push_back(useItemFrame(nextUser++));
+            frames.push_back(testsupport::useItemFrame(nextUser++));
         }
     }
     for (CGameNetBean* bean : beans) {

@@ -23,26 +23,14 @@
 #include <vector>
 
 #include "net/codec/DataXCmd.h"
-#include "net/codec/XLDataX.h"
 #include "tests/support/BenchServer.h"
+#include "tests/support/RequestFrames.h"
 
 namespace {
 
 // The server of this run (set GAME_SERVER to choose the program).
 const testsupport::GameServerProcess& server() {
     return testsupport::benchServer("game-server-bench", {"--start-jewels", "100000000"});
-}
-
-std::vector<std::uint8_t> useItemFrame(std::int64_t userId) {
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFED5, 1);
-    body->PutInt(0xFDB2, 1);
-    DataXCmd cmd("c82", 1, 20);
-    cmd.set_user_id(userId);
-    cmd.set_datax(std::move(body));
-    std::vector<std::uint8_t> bytes(DataXCmd::kHeaderLength + static_cast<std::size_t>(cmd.body_length()));
-    if (!cmd.encode(bytes.data(), static_cast<int>(bytes.size()))) bytes.clear();
-    return bytes;
 }
 
 // One player's connection: a prepared request and a receive buffer.
@@ -67,7 +55,7 @@ struct Player {
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        request = useItemFrame(userId);
+        request = testsupport::useItemFrame(userId);
         return !request.empty();
     }
 

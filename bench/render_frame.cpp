@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
+#include "bench/DrawFrames.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -109,14 +108,8 @@ void BM_RenderBusiestFrame(benchmark::State& state) {
     h.advance(1.5f);  // the particles fill up
     // RENDER_FRAME_PNG=<file> writes the frame, to see what is measured.
     if (const char* p = std::getenv("RENDER_FRAME_PNG")) h.snapshot()->saveToPNG(p);
-    Renderer* renderer = h.renderer();
-    Director* director = h.director();
-    for (auto _ : state) {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer->getPixels());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["fills"] = renderer->getDrawCount();
+    bench::drawFrames(state, h);
+    state.counters["fills"] = h.renderer()->getDrawCount();
 }
 BENCHMARK(BM_RenderBusiestFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

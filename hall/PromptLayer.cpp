@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "hall/Store.h"
 
 using engine::Vec2;
 
@@ -30,6 +31,13 @@ PromptLayer::Button PromptLayer::singleYes(const std::string& artFolder, Action 
 
 PromptLayer::Action PromptLayer::closeAction() {
     return [](PromptLayer* prompt) { prompt->close(); };
+}
+
+PromptLayer::Action PromptLayer::openStoreAction() {
+    return [](PromptLayer* prompt) {
+        if (Store* store = Store::create()) prompt->addChild(store, 15);
+        prompt->close();
+    };
 }
 
 PromptLayer* PromptLayer::create(const Spec& spec) {

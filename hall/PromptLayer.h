@@ -112,6 +112,9 @@ public:
     static Button singleYes(const std::string& artFolder, Action action);
     // An action that only closes the prompt.
     static Action closeAction();
+    // The buy-jewels prompts' yes: the jewel store opened on the prompt (at
+    // z-order 15, over what the prompt covers), then the prompt closed.
+    static Action openStoreAction();
 
     // A prompt of that spec (members usually subclass instead).
     static PromptLayer* create(const Spec& spec);

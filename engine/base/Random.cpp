@@ -44,6 +44,8 @@ int random(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r / bucket));
 }
 
+uint32_t randomBits() { return next32(); }
+
 float rand_0_1() {
     // 24 bits: every value exact in a float, and never 1.
     return static_cast<float>(next32() >> 8) * (1.0f / 16777216.0f);

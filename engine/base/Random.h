@@ -15,6 +15,8 @@ namespace engine {
 
 // Uniform integer in [min, max], both included. min > max swaps them.
 int random(int min, int max);
+// One raw 32-bit draw of the twister.
+uint32_t randomBits();
 // Uniform in [min, max).
 float randomFloat(float min, float max);
 // Uniform in [0, 1).

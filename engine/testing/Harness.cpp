@@ -14,6 +14,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -167,6 +168,17 @@ void Harness::touchUp(float x, float y, int id) {
 void Harness::tap(float x, float y, int id) {
     touchDown(x, y, id);
     touchUp(x, y, id);
+}
+
+Vec2 Harness::centreOf(const Node* node) {
+    const Size s = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+void Harness::tapNode(const Node* node, int id) {
+    if (!node) return;
+    const Vec2 p = centreOf(node);
+    tap(p.x, p.y, id);
 }
 
 void Harness::cancelTouch(int id) {

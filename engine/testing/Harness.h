@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventKeyboard.h"
@@ -71,6 +72,10 @@ public:
     void touchUp(float x, float y, int id = 0);
     // Down and up at one point, within the same frame gap.
     void tap(float x, float y, int id = 0);
+    // The centre of a node's box, in design points.
+    static Vec2 centreOf(const Node* node);
+    // tap() at centreOf(node); nothing for null.
+    void tapNode(const Node* node, int id = 0);
     void cancelTouch(int id = 0);
     void keyPress(EventKeyboard::KeyCode code);
     void keyRelease(EventKeyboard::KeyCode code);

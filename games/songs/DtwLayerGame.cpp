@@ -30,8 +30,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
-#include "net/codec/IDataX.h"
-#include "net/PokerInputPackage.h"
+#include "net/ItemAnswer.h"
 #include "net/SocketSend.h"
 #include "shell/HostBridge.h"
 
@@ -39,10 +38,6 @@ using engine::Vec2;
 using songs::TapKind;
 
 namespace {
-
-// Keys of the item-use answer: the new count (not used further) and the item.
-constexpr uint16_t kNewCountKey = 0xFD49;
-constexpr uint16_t kItemIdKey = 0xFDB2;
 
 constexpr char kTickKey[] = "update";
 constexpr char kHoldKey[] = "mySchedule1";
@@ -501,12 +496,8 @@ void DtwLayerGame::isUseJewel(int n) {
 }
 
 void DtwLayerGame::onReceiveGamePropNameAndId(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0, item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) return;
-    if (_end.granted(item)) startCountdown();
+    const std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (answer && _end.granted(answer->item)) startCountdown();
 }
 
 void DtwLayerGame::onReceiveGameBuyJewel(engine::Ref*) {

@@ -165,4 +165,25 @@ void clickDelect(engine::Node* owner, int n, int* tickCounter) {
         0.1f, "playEffectMusic");
 }
 
+namespace {
+constexpr const char* kMusicKey = "updataMusciTime";
+}  // namespace
+
+void startResultMusic(engine::Node* owner, const char* effect, float interval, bool effectsOff, bool musicOff,
+                      const std::function<void(float)>& updataMusciTime) {
+    if (effectsOff) return;
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->playEffect(effect);
+    if (!musicOff) owner->schedule(updataMusciTime, interval, kMusicKey);
+}
+
+void countMusicDown(engine::Node* owner, int* countdown) {
+    *countdown = std::max(0, *countdown - 1);
+    if (*countdown == 0) {
+        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+        owner->unschedule(kMusicKey);
+    }
+}
+
 }  // namespace stars

@@ -1,7 +1,9 @@
 #pragma once
 // What both pop-the-stars play layers show and play around the board: the
 // particle burst, the flash and floating value of a removed star, the praise
-// of a large group, the pop sounds of a removal and the number labels.
+// of a large group, the pop sounds of a removal, the result's sound over the
+// paused music and the number labels.
+#include <functional>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -83,5 +85,16 @@ void addEffect(engine::Node* layer, int n, const engine::Size& visible);
 // popSoundTicks(n), 0.1 s apart, under the key "playEffectMusic" of `owner`
 // (a new removal renews the schedule and restarts the count).
 void clickDelect(engine::Node* owner, int n, int* tickCounter);
+
+// The result panels' sound over paused music: with effects on, the music
+// pauses and `effect` plays, and unless the music is off, `updataMusciTime`
+// runs on `owner` every `interval` under the key "updataMusciTime".
+void startResultMusic(engine::Node* owner, const char* effect, float interval, bool effectsOff, bool musicOff,
+                      const std::function<void(float)>& updataMusciTime);
+
+// One call of that schedule: *countdown goes down by one, never below 0; at
+// 0 the music resumes and the schedule stops (a later result, the count
+// spent, resumes the music at its first call).
+void countMusicDown(engine::Node* owner, int* countdown);
 
 }  // namespace stars

@@ -1,6 +1,5 @@
 #include "games/stars/StarGameLayer.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -367,20 +366,11 @@ void StarGameLayer::selectUI(float) {
 }
 
 void StarGameLayer::pauseMusicFor(const char* effect, float interval) {
-    if (_effectsOff) return;
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->pauseBackgroundMusic();
-    audio->playEffect(effect);
-    if (!_musicOff) schedule([this](float dt) { updataMusciTime(dt); }, interval, "updataMusciTime");
+    stars::startResultMusic(this, effect, interval, _effectsOff, _musicOff,
+                            [this](float dt) { updataMusciTime(dt); });
 }
 
-void StarGameLayer::updataMusciTime(float) {
-    _musicCountdown = std::max(0, _musicCountdown - 1);
-    if (_musicCountdown == 0) {
-        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-        unschedule("updataMusciTime");
-    }
-}
+void StarGameLayer::updataMusciTime(float) { stars::countMusicDown(this, &_musicCountdown); }
 
 void StarGameLayer::nextLevel() {
     engine::Layer* overlay = stars::addResultOverlay(this);

@@ -3,7 +3,6 @@
 // (every star recoloured at random). A prop with no count left offers five
 // for five jewels; the server's "n75" brings the new count.
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -21,7 +20,7 @@
 #include "games/stars/StarKeys.h"
 #include "games/stars/StarLook.h"
 #include "games/stars/StarPrompts.h"
-#include "net/PokerInputPackage.h"
+#include "net/ItemAnswer.h"
 
 using engine::Vec2;
 
@@ -40,9 +39,6 @@ const std::array<PropInfo, 3> kProps = {{
     {stars::keys::kOneExchProperty, "game/props_stick.png", "game/props_stick1.png", 300},
     {stars::keys::kAllExchProperty, "game/props_trans.png", "game/props_trans1.png", 220},
 }};
-
-constexpr std::uint16_t kNewCountKey = 0xFD49;
-constexpr std::uint16_t kItemIdKey = 0xFDB2;
 
 }  // namespace
 
@@ -174,16 +170,8 @@ void StarGameLayer::backClickCallBack(engine::Ref*) {
 }
 
 void StarGameLayer::onReceiveHeartBeat(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0;
-    std::int32_t item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) {
-        engine::log("StarGameLayer: n75 without a prop count; ignored");
-        return;
-    }
-    if (item < 1 || item > 3) return;
+    const std::optional<ItemAnswer> answer = readItemAnswer(object, "StarGameLayer");
+    if (!answer || answer->item < 1 || answer->item > 3) return;
     // Flushed, so a bought prop survives the program's end.
-    setPropCount(item, count, true);
+    setPropCount(answer->item, answer->count, true);
 }

@@ -242,19 +242,11 @@ void StarLevelGame::selectUI() {
 }
 
 void StarLevelGame::startResultMusic(const char* effect, float interval) {
-    if (_effectsOff) return;
-    audio()->pauseBackgroundMusic();
-    audio()->playEffect(effect);
-    if (!_musicOff) schedule([this](float dt) { updataMusciTime(dt); }, interval, "updataMusciTime");
+    stars::startResultMusic(this, effect, interval, _effectsOff, _musicOff,
+                            [this](float dt) { updataMusciTime(dt); });
 }
 
-void StarLevelGame::updataMusciTime(float) {
-    _musicCountdown = std::max(0, _musicCountdown - 1);
-    if (_musicCountdown == 0) {
-        audio()->resumeBackgroundMusic();
-        unschedule("updataMusciTime");
-    }
-}
+void StarLevelGame::updataMusciTime(float) { stars::countMusicDown(this, &_musicCountdown); }
 
 void StarLevelGame::addScore(engine::Node* parent, const Vec2& at) {
     engine::addIfMade(parent, stars::numberLabel(look::kNumbers, grade), at, 0.55f);

@@ -5,7 +5,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "games/stars/StarGame.h"
 #include "games/stars/StarKeys.h"
-#include "hall/Store.h"
 #include "net/SocketSend.h"
 
 namespace {
@@ -28,11 +27,7 @@ bool StarBuyJewelLayer::init() {
     PromptLayer::Spec spec = baseSpec(Form::Holder);
     spec.logo = "game/jewel_logo.png";
     spec.text = "是否前往商城购买钻石?";
-    spec.buttons = {PromptLayer::pairYes(kArt,
-                                         [](PromptLayer* p) {
-                                             p->close();
-                                             if (Store* store = Store::create()) p->addChild(store, 15);
-                                         }),
+    spec.buttons = {PromptLayer::pairYes(kArt, PromptLayer::openStoreAction()),
                     PromptLayer::pairCancel(kArt, PromptLayer::closeAction())};
     return initWithSpec(spec);
 }

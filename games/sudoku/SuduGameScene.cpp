@@ -30,7 +30,7 @@
 #include "games/sudoku/SuduLevel.h"
 #include "games/sudoku/SuduLook.h"
 #include "games/sudoku/SuduPrompts.h"
-#include "net/PokerInputPackage.h"
+#include "net/ItemAnswer.h"
 #include "shell/HostBridge.h"
 
 using engine::Vec2;
@@ -40,9 +40,7 @@ namespace look = sudoku::look;
 
 namespace {
 
-// The "n75" body: the prop's new count and its item id (1: hints).
-constexpr std::uint16_t kNewCountKey = 0xFD49;
-constexpr std::uint16_t kItemIdKey = 0xFDB2;
+// The "n75" item of hints.
 constexpr int kHintItem = 1;
 constexpr const char* kClockKey = "timeUp";
 
@@ -442,13 +440,11 @@ void SuduGameScene::onSceneCallBack(engine::Ref* object) {
 }
 
 void SuduGameScene::onReceiveGamePropNumAndId(engine::Ref* object) {
-    PokerInputPackage* package = PokerInputPackage::from(object, "n75");
-    if (!package) return;
-    const IDataX* body = package->cmd.get_datax();
-    std::int32_t count = 0, item = 0;
-    if (!body || !body->GetInt(kNewCountKey, count) || !body->GetInt(kItemIdKey, item)) return;
-    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(item), count);
-    if (item != kHintItem) return;
+    const std::optional<ItemAnswer> answer = readItemAnswer(object);
+    if (!answer) return;
+    const int count = answer->count;
+    engine::log("tempBean:%lld,Bean %d", static_cast<long long>(answer->item), count);
+    if (answer->item != kHintItem) return;
     if (count < 0) {
         engine::log("SuduGameScene: n75 gives %d hints; ignored", count);
         return;

@@ -8,7 +8,6 @@
 #include "games/sudoku/SuduLevel.h"
 #include "games/sudoku/SuduLook.h"
 #include "hall/HallScene.h"
-#include "hall/Store.h"
 #include "net/SocketSend.h"
 #include "shell/HostBridge.h"
 #include "shell/HostGlobals.h"
@@ -32,11 +31,7 @@ bool SuduBuyJewelLayer::init() {
     PromptLayer::Spec spec;
     spec.logo = look::kJewelLogo;
     spec.text = look::kBuyJewelText;
-    spec.buttons = {PromptLayer::pairYes(kArt,
-                                         [](PromptLayer* p) {
-                                             if (Store* store = Store::create()) p->addChild(store, 15);
-                                             p->close();
-                                         }),
+    spec.buttons = {PromptLayer::pairYes(kArt, PromptLayer::openStoreAction()),
                     PromptLayer::pairCancel(kArt, PromptLayer::closeAction())};
     return initWithSpec(spec);
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +67,30 @@ TEST(Harness, VirtualClockLogCaptureAndTreeSearch) {
     EXPECT_EQ(h.findByName("note"), note);
     EXPECT_EQ(h.findByName("missing"), nullptr);
     EXPECT_EQ(h.findAll([](Node* n) { return !n->getName().empty(); }).size(), 3u);
+}
+
+TEST(Harness, TapNodeTapsTheCentreOfTheNodesBoxInTheWorld) {
+    engine::testing::Harness h;
+    h.run(Scene::create());
+    Node* holder = Node::create();
+    holder->setPosition(engine::Vec2(100, 200));
+    holder->setScale(2);
+    h.runningScene()->addChild(holder);
+    Node* box = Node::create();
+    box->setContentSize(engine::Size(40, 20));
+    box->setPosition(engine::Vec2(10, 10));
+    holder->addChild(box);
+    EXPECT_EQ(engine::testing::Harness::centreOf(box), engine::Vec2(100 + 2 * (10 + 20), 200 + 2 * (10 + 10)));
+    engine::Vec2 began(-1, -1), ended(-1, -1);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) { began = t->getLocation(); return true; };
+    listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { ended = t->getLocation(); };
+    h.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    h.tapNode(box);
+    EXPECT_EQ(began, engine::Vec2(160, 240));
+    EXPECT_EQ(ended, engine::Vec2(160, 240));
+    h.tapNode(nullptr);  // nothing
+    h.director()->getEventDispatcher()->removeEventListener(listener);
 }
 
 struct App : engine::Application {

@@ -237,7 +237,7 @@ TEST_F(LevelMapTest, TheBackKeyFirstClosesDialogsThenReturnsToTheHall) {
     StarMapScreen* screen = open(1);
     h.advance(1.2f);
     auto tapLevel = [&](int level) {
-        const Vec2 at = halltest::centreOf(screen->map->getLevelButton(level));
+        const Vec2 at = engine::testing::Harness::centreOf(screen->map->getLevelButton(level));
         h.tap(at.x, at.y);
     };
     tapLevel(1);

@@ -14,12 +14,13 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "hall/PromptLayer.h"
+#include "hall/Store.h"
 #include "tests/hall/support/HallTestSupport.h"
 
 namespace {
 
 using engine::Vec2;
-using halltest::centreOf;
+using engine::testing::Harness;
 
 // Stand-in pictures for a member's art.
 PromptLayer::Button yesButton(PromptLayer::Button standard, PromptLayer::Action action) {
@@ -158,12 +159,12 @@ TEST_F(PromptLayerTest, HolderFormBlocksUntilItsCancelThenStaysAsAnEmptyLayer) {
     auto parts = prompt->getPanel()->getChildren();
     engine::Node* yesButton = parts.at(2);
     engine::Node* cancel = parts.at(3);
-    Vec2 at = centreOf(yesButton);
+    Vec2 at = Harness::centreOf(yesButton);
     h.tap(at.x, at.y);
     EXPECT_EQ(yes, 1);
     EXPECT_NE(prompt->getHolder()->getParent(), nullptr);
 
-    at = centreOf(cancel);
+    at = Harness::centreOf(cancel);
     h.tap(at.x, at.y);
     h.step();
     EXPECT_EQ(prompt->getHolder()->getParent(), nullptr);
@@ -173,13 +174,28 @@ TEST_F(PromptLayerTest, HolderFormBlocksUntilItsCancelThenStaysAsAnEmptyLayer) {
     EXPECT_EQ(beneathTaps, 1);
 }
 
+TEST_F(PromptLayerTest, TheOpenStoreYesLeavesTheStoreOnThePromptInPlaceOfTheHolder) {
+    PromptLayer::Spec spec = holderSpec(nullptr);
+    spec.buttons[0] = yesButton(PromptLayer::pairYes("", nullptr), PromptLayer::openStoreAction());
+    PromptLayer* prompt = show(spec);
+    ASSERT_NE(prompt, nullptr);
+    const Vec2 at = Harness::centreOf(prompt->getPanel()->getChildren().at(2));
+    h.tap(at.x, at.y);
+    h.step();
+    EXPECT_EQ(prompt->getHolder()->getParent(), nullptr);
+    ASSERT_EQ(prompt->getChildrenCount(), 1u);
+    engine::Node* store = prompt->getChildren().front();
+    EXPECT_NE(dynamic_cast<Store*>(store), nullptr);
+    EXPECT_EQ(store->getLocalZOrder(), 15);
+}
+
 TEST_F(PromptLayerTest, DirectFormRemovesItself) {
     PromptLayer* prompt = show(directSpec());
     ASSERT_NE(prompt, nullptr);
     h.tap(60, 60);
     EXPECT_EQ(beneathTaps, 0);
     engine::Node* menu = prompt->getPanel()->getChildren().at(2);
-    const Vec2 at = centreOf(menu->getChildren().at(0));
+    const Vec2 at = Harness::centreOf(menu->getChildren().at(0));
     h.tap(at.x, at.y);
     h.step();
     EXPECT_EQ(h.runningScene()->getChildByTag(10), nullptr);
@@ -194,7 +210,7 @@ TEST_F(PromptLayerTest, TouchEndedButtonsActOnlyWhenTheTouchEndsOnThem) {
     PromptLayer* prompt = show(spec);
     ASSERT_NE(prompt, nullptr);
     engine::Node* yes = prompt->getPanel()->getChildren().at(2);
-    const Vec2 at = centreOf(yes);
+    const Vec2 at = Harness::centreOf(yes);
     h.touchDown(at.x, at.y);
     h.touchMove(at.x + 250, at.y + 250);
     h.touchUp(at.x + 250, at.y + 250);
@@ -264,7 +280,7 @@ TEST_F(PromptLayerTest, InsideAPlayLayerOnlyTheBoardIsBlocked) {
     EXPECT_EQ(holder->getColor(), engine::Color3B(60, 80, 60));
     EXPECT_EQ(holder->getOpacity(), 80);
     EXPECT_EQ(holder->getContentSize(), engine::Size(540, 960));
-    EXPECT_EQ(halltest::centreOf(prompt->getPanel()), Vec2(270, 480));
+    EXPECT_EQ(Harness::centreOf(prompt->getPanel()), Vec2(270, 480));
 
     h.tap(100, 290);
     h.tap(60, 60);  // beneath the prompt, off the board: reaches the scene's button
@@ -272,12 +288,12 @@ TEST_F(PromptLayerTest, InsideAPlayLayerOnlyTheBoardIsBlocked) {
     EXPECT_EQ(boardTaps, 0);
     EXPECT_EQ(beneathTaps, 1);
     EXPECT_EQ(sideTaps, 1);
-    const Vec2 at = centreOf(prompt->getPanel()->getChildren().at(2));
+    const Vec2 at = Harness::centreOf(prompt->getPanel()->getChildren().at(2));
     h.tap(at.x, at.y);
     EXPECT_EQ(yes, 1);
 
     // Cancel: the board takes its touches again.
-    const Vec2 cancel = centreOf(prompt->getPanel()->getChildren().at(3));
+    const Vec2 cancel = Harness::centreOf(prompt->getPanel()->getChildren().at(3));
     h.tap(cancel.x, cancel.y);
     h.step();
     h.tap(100, 290);

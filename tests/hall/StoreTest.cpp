@@ -23,7 +23,7 @@
 
 namespace {
 
-using halltest::centreOf;
+using engine::testing::Harness;
 
 ShopGoodsInfo goods(int id, int jewels, float price) {
     ShopGoodsInfo g;
@@ -137,7 +137,7 @@ TEST_F(StoreTest, TheBuyButtonOfRowKOrdersRecordKMinusOne) {
     for (int row : {1, 3}) {
         SCOPED_TRACE(row);
         peer.clearFrames();
-        const engine::Vec2 at = centreOf(buyButton(store->getListView()->getItem(row - 1)));
+        const engine::Vec2 at = Harness::centreOf(buyButton(store->getListView()->getItem(row - 1)));
         h().tap(at.x, at.y);
         ASSERT_TRUE(nettest::waitFor([&] { return !peer.frames().empty(); }, [&] { peer.pump(); }));
         ASSERT_EQ(peer.frameNames(), std::vector<std::string>{"c75"});
@@ -165,7 +165,7 @@ TEST_F(StoreTest, ClosesOnlyOnTheEndedPhaseAndSwallowsTouchesBeneath) {
     engine::ui::Widget* close = nullptr;
     for (auto* b : childrenOf<engine::ui::Button>(store->getBackground())) close = b;
     ASSERT_NE(close, nullptr);
-    const engine::Vec2 at = centreOf(close);
+    const engine::Vec2 at = Harness::centreOf(close);
     h().touchDown(at.x, at.y);
     h().touchMove(at.x - 200, at.y - 200);  // slides off before release
     h().touchUp(at.x - 200, at.y - 200);

@@ -21,13 +21,6 @@ using namespace sliding_test;
 
 using HREndToEnd = SlidingScreen;
 
-bool tapWidget(Harness& h, engine::Node* root, const char* name) {
-    engine::Node* widget = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!widget) return false;
-    tapNode(h, widget);
-    return true;
-}
-
 TEST_F(HREndToEnd, HallPanelMapLevelOneSolvedResultMapAndBackToTheHall) {
     Harness h;
     registerHRGame();

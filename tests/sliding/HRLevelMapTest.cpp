@@ -126,7 +126,7 @@ TEST_F(HRLevelMapTest, OpenLevelsEnterOnTouchEndedLockedOnesShowTheTip) {
     EXPECT_EQ(map->getBackKey().state(), LevelMapBackKey::kNothingOpen);
 
     // An open level: only the end of the touch enters it.
-    const Vec2 three = worldCentre(map->getMap()->getLevelButton(3));
+    const Vec2 three = h.centreOf(map->getMap()->getLevelButton(3));
     h.touchDown(three.x, three.y);
     h.step(2);
     EXPECT_EQ(h.runningScene(), map);

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the sliding screen tests: a fixture that forgets the current
 // play screen around each test, the play screen opened on a size and level,
-// gestures on cells, the labels on screen, level files of one's own.
+// gestures on cells, the labels and buttons on screen, level files of one's
+// own (taps on nodes and widgets and the back key are the shared ones of
+// tests/support).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +12,6 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventKeyboard.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/render/Texture2D.h"
@@ -27,11 +28,17 @@
 #include "games/sliding/HRGridItem.h"
 #include "games/sliding/HRKeys.h"
 #include "games/sliding/HRLevelFile.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace sliding_test {
 
 using engine::Vec2;
 using engine::testing::Harness;
+using testsupport::backKey;
+using testsupport::countLog;
+using testsupport::frontOf;
+using testsupport::tapNode;
+using testsupport::tapWidget;
 
 // Every test starts and ends without a current play screen.
 class SlidingScreen : public ::testing::Test {
@@ -52,17 +59,6 @@ inline void storeLevel(Harness& h, int n, int level) {
     h.settings()->setIntegerForKey(sliding::keys::kHrWhichGame, n);
     h.settings()->setIntegerForKey(sliding::keys::kHrAtPresentLevel, level);
     h.settings()->flush();
-}
-
-// The running scene's first child of a kind, or null.
-template <typename T>
-T* frontOf(const Harness& h) {
-    engine::Scene* scene = h.runningScene();
-    if (!scene) return nullptr;
-    if (auto* self = dynamic_cast<T*>(scene)) return self;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
 }
 
 inline HRGameLayer* gameLayer(const Harness& h) {
@@ -128,28 +124,6 @@ inline std::vector<std::string> labelTexts(const Harness& h) {
     for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; }))
         texts.push_back(static_cast<engine::Label*>(node)->getString());
     return texts;
-}
-
-inline int countLog(const Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
-inline void backKey(Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
-}
-
-inline Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
-}
-
-inline void tapNode(Harness& h, const engine::Node* node) {
-    const Vec2 p = worldCentre(node);
-    h.tap(p.x, p.y);
-    h.step();
 }
 
 // The button on screen whose normal picture is `picture`, or null.

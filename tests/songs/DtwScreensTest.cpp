@@ -54,7 +54,7 @@ public:
     void continueAfterOffer(DtwLayerGame* game, int item) {
         ASSERT_TRUE(tapWidget(h, game->getChildByTag(DtwLayerGame::kOfferTag), "continueGame"));
         EXPECT_EQ(game->runEnd().pendingItem(), item);
-        postAnswer("n75", item);
+        postItemAnswer("n75", item);
         h.step();
     }
     // The black tile of the lowest row group still in the list.
@@ -241,7 +241,7 @@ TEST_F(SongPlayScreen, ThreeFailuresOfferItemOneThenItemTwoAtFourThenTheResult) 
     engine::Node* offer = missUntilOffer(game);
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->getLocalZOrder(), 50);
-    auto* price = dynamic_cast<engine::ui::TextAtlas*>(widget(offer, "jewelNums"));
+    auto* price = dynamic_cast<engine::ui::TextAtlas*>(widgetIn(offer, "jewelNums"));
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getString(), "2") << "the first offer keeps the layout's price";
     continueAfterOffer(game, 1);
@@ -252,15 +252,15 @@ TEST_F(SongPlayScreen, ThreeFailuresOfferItemOneThenItemTwoAtFourThenTheResult) 
 
     offer = missUntilOffer(game);
     ASSERT_NE(offer, nullptr);
-    price = dynamic_cast<engine::ui::TextAtlas*>(widget(offer, "jewelNums"));
+    price = dynamic_cast<engine::ui::TextAtlas*>(widgetIn(offer, "jewelNums"));
     EXPECT_EQ(price->getString(), "4");
     // Another game's prop changes nothing; the second continue is item 2.
     ASSERT_TRUE(tapWidget(h, offer, "continueGame"));
-    postAnswer("n75", 3);
+    postItemAnswer("n75", 3);
     h.step(10);
     EXPECT_FALSE(game->play().countdown().running());
     EXPECT_EQ(game->runEnd().pendingItem(), 2);
-    postAnswer("n75", 2);
+    postItemAnswer("n75", 2);
     h.step();
     EXPECT_TRUE(game->play().countdown().running());
     h.advance(3.6f);
@@ -298,7 +298,7 @@ TEST_F(SongPlayScreen, TheBackKeyInEachState) {
         {"the buy-jewels prompt: the result", [](SongPlayScreen& t, DtwLayerGame* g) {
              t.missUntilOffer(g);
              tapWidget(t.h, g->getChildByTag(DtwLayerGame::kOfferTag), "continueGame");
-             postAnswer("n76", 1);
+             postItemAnswer("n76", 1);
              t.h.step();
          }, false, false, true, false},
         {"a failure before its offer: the result", [](SongPlayScreen& t, DtwLayerGame* g) {
@@ -397,8 +397,8 @@ TEST_F(SongPlayScreen, ARunEndsOnceAndTheSongFileKeepsItsResults) {
     for (int i = 1; i < 9 && white < 0; ++i)
         if (game->play().tiles()[i].colour == songs::TileColour::White) white = i;
     tapTile(white);
-    postAnswer("n75", 1);
-    postAnswer("n76", 1);
+    postItemAnswer("n75", 1);
+    postItemAnswer("n76", 1);
     game->layerBack(0);
     game->layerBack(4);
     h.step(120);
@@ -444,7 +444,7 @@ TEST_F(SongPlayScreen, TheBuyJewelsPromptOpensTheStoreAndItsCancelEndsTheRun) {
     DtwLayerGame* game = open(8);
     ASSERT_NE(missUntilOffer(game), nullptr);
     ASSERT_TRUE(tapWidget(h, game->getChildByTag(DtwLayerGame::kOfferTag), "continueGame"));
-    postAnswer("n76", 1);
+    postItemAnswer("n76", 1);
     h.step();
     auto found = h.findAll([](engine::Node* n) { return dynamic_cast<DtwBuyJewelLayer*>(n) != nullptr; });
     ASSERT_EQ(found.size(), 1u);
@@ -457,7 +457,7 @@ TEST_F(SongPlayScreen, TheBuyJewelsPromptOpensTheStoreAndItsCancelEndsTheRun) {
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_EQ(stores[0]->getParent(), prompt);
     EXPECT_FALSE(game->runEnd().ended());
-    postAnswer("n75", 1);  // too late: the continue was refused
+    postItemAnswer("n75", 1);  // too late: the continue was refused
     h.step();
     EXPECT_FALSE(game->play().countdown().running());
     // The store closed, the prompt is still there: its cancel ends the run.
@@ -494,9 +494,9 @@ TEST_F(SongResultScreen, StarsLightOneAfterTheOtherWithTheirSounds) {
         const auto effects = sounds()->namesOf(engine::AudioOp::PlayEffect);
         ASSERT_FALSE(effects.empty());
         EXPECT_EQ(effects.front(), c.sound);
-        EXPECT_EQ(widget(result->getLayout(), "next") != nullptr, c.success);
+        EXPECT_EQ(widgetIn(result->getLayout(), "next") != nullptr, c.success);
         if (!c.success) continue;
-        auto lit = [&](int k) { return widget(result->getLayout(), "startLight" + std::to_string(k))->isVisible(); };
+        auto lit = [&](int k) { return widgetIn(result->getLayout(), "startLight" + std::to_string(k))->isVisible(); };
         EXPECT_TRUE(lit(1));
         EXPECT_FALSE(lit(2));
         h.advance(1.05f);

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "games/stars/StarBoard.h"
 #include "tests/stars/BoardPictures.h"
+#include "tests/support/ScriptedDraws.h"
 
 namespace {
 
@@ -15,21 +16,7 @@ using stars::StarBoard;
 using stars::StarCell;
 using stars::StarMode;
 using stars_test::fullPicture;
-
-// A draw source that gives the scripted draws in turn, from the start again
-// after the last.
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::vector<int> draws) : _draws(std::move(draws)) {}
-    stars::StarDraw source() {
-        return [this] { return _draws[_next++ % _draws.size()]; };
-    }
-    size_t drawn() const { return _next; }
-
-private:
-    std::vector<int> _draws;
-    size_t _next = 0;
-};
+using testsupport::ScriptedDraws;
 
 std::vector<int> counting(int n) {
     std::vector<int> v;

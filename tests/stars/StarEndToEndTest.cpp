@@ -26,18 +26,7 @@ namespace {
 
 using namespace stars_test;
 
-StarGameLayer* classicLayer(engine::testing::Harness& h) {
-    engine::Scene* scene = h.runningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<StarGameLayer*>(scene->getChildren().front());
-}
-
-bool tapWidget(engine::testing::Harness& h, engine::Node* root, const char* name) {
-    engine::Node* widget = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!widget) return false;
-    tapNode(h, widget);
-    return true;
-}
+StarGameLayer* classicLayer(engine::testing::Harness& h) { return screenOf<StarGameLayer>(h); }
 
 // A cell whose group a classic tap removes, or {-1, -1}.
 stars::StarCell removableCell(const stars::StarBoard& board) {
@@ -77,8 +66,7 @@ TEST(StarEndToEnd, HallPanelIntoAClassicGameTapsPauseAndBackWithTheSaveKept) {
     EXPECT_EQ(stars::grade, score);
     const stars::StarBoard played = game->board();
 
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     engine::Node* pause = game->getChildByTag(StarGameLayer::kPauseTag);
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(tapWidget(h, pause, "exit"));
@@ -101,21 +89,6 @@ TEST(StarEndToEnd, HallPanelIntoAClassicGameTapsPauseAndBackWithTheSaveKept) {
     EXPECT_EQ(stars::grade, score);
 }
 
-template <typename T>
-T* frontLayer(engine::testing::Harness& h) {
-    engine::Scene* scene = h.runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-}
-
-int countLog(const engine::testing::Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
 TEST(StarEndToEnd, HallPanelIntoTheLevelMapALevelWonTheNextLeftAndBackToTheHall) {
     engine::testing::Harness h;
     registerStarGame();
@@ -127,14 +100,14 @@ TEST(StarEndToEnd, HallPanelIntoTheLevelMapALevelWonTheNextLeftAndBackToTheHall)
     ASSERT_TRUE(tapWidget(h, hallScene, "Button_7"));
     ASSERT_TRUE(tapWidget(h, hallScene->getChildByName("XingXing"), "Button_3"));
     h.advance(1.5f);  // the map and its opening scroll
-    StarLevel* map = frontLayer<StarLevel>(h);
+    StarLevel* map = frontOf<StarLevel>(h);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getCurrentLevel(), 1);
 
     // Level 1, the only open one, played to a win with a clearing sequence.
     tapNode(h, map->getMap()->getLevelButton(1));
     h.step(2);
-    StarLevelGame* game = frontLayer<StarLevelGame>(h);
+    StarLevelGame* game = frontOf<StarLevelGame>(h);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getCurrentLevel(), 1);
     stars::StarBoard board;
@@ -160,7 +133,7 @@ TEST(StarEndToEnd, HallPanelIntoTheLevelMapALevelWonTheNextLeftAndBackToTheHall)
     ASSERT_NE(back, nullptr);
     tapNode(h, back);
     h.advance(1.5f);
-    map = frontLayer<StarLevel>(h);
+    map = frontOf<StarLevel>(h);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getCurrentLevel(), 2);
     EXPECT_EQ(stars::grade, 0);
@@ -170,16 +143,15 @@ TEST(StarEndToEnd, HallPanelIntoTheLevelMapALevelWonTheNextLeftAndBackToTheHall)
     // Level 2, left through the pause's exit: back on the map.
     tapNode(h, map->getMap()->getLevelButton(2));
     h.step(2);
-    game = frontLayer<StarLevelGame>(h);
+    game = frontOf<StarLevelGame>(h);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getCurrentLevel(), 2);
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     engine::Node* pause = game->getChildByTag(StarLevelGame::kPauseTag);
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(tapWidget(h, pause, "exit"));
     h.advance(1.5f);
-    ASSERT_NE(frontLayer<StarLevel>(h), nullptr);
+    ASSERT_NE(frontOf<StarLevel>(h), nullptr);
 
     h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
     h.advance(1.5f);

@@ -2,11 +2,9 @@
 // bonus and the sweep, the props, "n75", the save and the back key.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "games/stars/Star.h"
@@ -14,14 +12,12 @@
 #include "games/stars/StarGameLayer.h"
 #include "games/stars/StarLook.h"
 #include "games/stars/StarPauseGame.h"
-#include "net/PokerInputPackage.h"
 #include "net/UserData.h"
-#include "net/codec/XLDataX.h"
 #include "tests/stars/StarScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
-using engine::EventKeyboard;
 using engine::Vec2;
 using namespace stars_test;
 
@@ -40,18 +36,10 @@ protected:
         h.step();
         return layer();
     }
-    StarGameLayer* layer() const {
-        engine::Scene* scene = h.runningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<StarGameLayer*>(scene->getChildren().front())
-                                                      : nullptr;
-    }
+    StarGameLayer* layer() const { return screenOf<StarGameLayer>(h); }
     void tapCell(int column, int row) {
         const Vec2 p = cellCentre(column, row);
         h.tap(p.x, p.y);
-        h.step();
-    }
-    void backKey() {
-        h.keyRelease(EventKeyboard::KeyCode::KEY_BACK);
         h.step();
     }
     engine::testing::Harness h;
@@ -173,7 +161,7 @@ TEST_F(StarGameLayerTest, SweepOfFifteenPopsSixSinglyThenNineWithBonusLabelsAndL
     ASSERT_TRUE(game->isSweeping());
 
     // Nothing acts on the board while it ends: no pause, no save, no prop.
-    backKey();
+    backKey(h);
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
     EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
     game->props_boom();
@@ -195,7 +183,7 @@ TEST_F(StarGameLayerTest, SweepOfFifteenPopsSixSinglyThenNineWithBonusLabelsAndL
     // 20 points are below the first target: the game-over panel.
     EXPECT_TRUE(game->isResultShown());
     EXPECT_NE(h.findByName("continue"), nullptr);
-    backKey();
+    backKey(h);
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
 
     // Close: the save is dropped and the next game starts at level 1.
@@ -304,20 +292,11 @@ TEST_F(StarGameLayerTest, ColourMenuOpensBesideTheStarAndItsButtonsRecolourOrGiv
 
 TEST_F(StarGameLayerTest, N75SetsTheCountInUseItsLabelAndTheFlushedKey) {
     StarGameLayer* game = open();
-    auto post = [](const char* name, std::vector<std::pair<std::uint16_t, int>> ints) {
-        auto body = std::make_unique<XLDataX>();
-        for (auto& kv : ints) body->PutInt(kv.first, kv.second);
-        DataXCmd command(name, 0, 0);
-        command.set_datax(std::move(body));
-        PokerInputPackage* p = PokerInputPackage::create();
-        p->cmd.take_from(command);
-        engine::NotificationCenter::getInstance()->postNotification("n75", p);
-        p->release();
-    };
-    post("n75", {{0xFD49, 7}, {0xFDB2, 2}});
-    post("n75", {{0xFD49, 9}, {0xFDB2, 5}});  // not a prop of this game
-    post("n75", {{0xFDB2, 1}});               // no count
-    post("n76", {{0xFD49, 8}, {0xFDB2, 1}});  // another command
+    using testsupport::postPackage;
+    postPackage("n75", "n75", {{0xFD49, 7}, {0xFDB2, 2}});
+    postPackage("n75", "n75", {{0xFD49, 9}, {0xFDB2, 5}});  // not a prop of this game
+    postPackage("n75", "n75", {{0xFDB2, 1}});               // no count
+    postPackage("n75", "n76", {{0xFD49, 8}, {0xFDB2, 1}});  // another command
     EXPECT_EQ(game->propCount(StarGameLayer::kOneColour), 7);
     EXPECT_EQ(game->propCount(StarGameLayer::kBoom), 3);
     EXPECT_EQ(static_cast<engine::Label*>(game->getChildByTag(111))->getString(), "7");
@@ -334,32 +313,32 @@ TEST_F(StarGameLayerTest, BackKeySavesAndTogglesThePauseAndARestoreGivesTheSameG
     StarGameLayer* game = open();
     const stars::StarBoard dealt = game->board();
 
-    backKey();  // opens the pause and saves
+    backKey(h);  // opens the pause and saves
     ASSERT_NE(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
     EXPECT_TRUE(h.settings()->getBoolForKey("isArchive"));
     EXPECT_EQ(h.settings()->getIntegerForKey("level"), 4);
     EXPECT_EQ(h.settings()->getIntegerForKey("grade"), 1234);
-    backKey();  // closes it; the save stays
+    backKey(h);  // closes it; the save stays
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
     EXPECT_TRUE(h.settings()->getBoolForKey("isArchive"));
 
-    backKey();
+    backKey(h);
     auto* pause = static_cast<StarPauseGame*>(game->getChildByTag(StarGameLayer::kPauseTag));
     ASSERT_NE(pause, nullptr);
     pause->continueGame();  // drops the save; the layer still thinks it is open
     h.step();
     EXPECT_FALSE(h.settings()->getBoolForKey("isArchive"));
-    backKey();
+    backKey(h);
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
     EXPECT_FALSE(game->isPauseOpen());
-    backKey();
+    backKey(h);
     EXPECT_NE(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
 
     // The store first: the back key only closes it.
     game->storeBut();
     h.step();
     EXPECT_NE(game->getChildByTag(StarGameLayer::kStoreTag), nullptr);
-    backKey();
+    backKey(h);
     EXPECT_EQ(game->getChildByTag(StarGameLayer::kStoreTag), nullptr);
     EXPECT_NE(game->getChildByTag(StarGameLayer::kPauseTag), nullptr);
 

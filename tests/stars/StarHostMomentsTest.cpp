@@ -38,24 +38,6 @@ constexpr const char* kInsertShown = "function:showInsertStatic";
 constexpr const char* kBannerShown = "function:showBannerStatic";
 constexpr const char* kBannerClosed = "function:closeBannerStatic";
 
-int countLog(const Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
-template <typename T>
-T* screenOf(const Harness& h) {
-    engine::Scene* scene = h.runningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<T*>(scene->getChildren().front());
-}
-
-void backKey(Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
-}
-
 // Steps frames until the condition holds (at most a minute of play).
 bool stepUntil(Harness& h, const std::function<bool()>& condition) {
     for (int frame = 0; frame < 3600 && !condition(); ++frame) h.step();
@@ -69,11 +51,6 @@ engine::Sprite* spriteShowing(const Harness& h, const std::string& picture) {
          }))
         return static_cast<engine::Sprite*>(n);
     return nullptr;
-}
-
-std::string labelText(engine::Node* node) {
-    auto* label = dynamic_cast<engine::Label*>(node);
-    return label ? label->getString() : "<none>";
 }
 
 // --- the screens driven to their moments --------------------------------------

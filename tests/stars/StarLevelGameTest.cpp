@@ -19,11 +19,13 @@
 #include "games/stars/StarLevelData.h"
 #include "games/stars/StarLevelGame.h"
 #include "games/stars/StarPauseGame.h"
+#include "tests/stars/StarScreenSupport.h"
 #include "tools/star_levels/StarSolver.h"
 
 namespace {
 
 using engine::Vec2;
+using stars_test::labelText;
 using stars::StarBoard;
 using stars::StarCell;
 using stars::StarMode;
@@ -39,11 +41,7 @@ protected:
         h.run(scene);
         return game();
     }
-    StarLevelGame* game() const {
-        engine::Scene* scene = h.runningScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
-        return dynamic_cast<StarLevelGame*>(scene->getChildren().front());
-    }
+    StarLevelGame* game() const { return stars_test::screenOf<StarLevelGame>(h); }
     // Taps the middle of a cell's resting square and lets the stars settle.
     void tapCell(const StarCell& cell) {
         const Vec2 at = stars::positionOfItem(cell.column, cell.row) + Vec2(27, 27);
@@ -53,10 +51,6 @@ protected:
     void back() {
         h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
         h.step(2);
-    }
-    static std::string text(engine::Node* node) {
-        auto* label = dynamic_cast<engine::Label*>(node);
-        return label ? label->getString() : "<none>";
     }
     // The star nodes agree with the board: one node per star, of its colour,
     // at its cell's resting place.
@@ -89,13 +83,13 @@ TEST_F(StarLevelGameTest, FirstTapOfLevelOneScoresTheGreenFrame) {
     StarLevelGame* screen = play(1);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(h.settings()->getIntegerForKey("which_picture"), 2);
-    EXPECT_EQ(text(screen->getChildByTag(StarLevelGame::kLevelNumberTag)), "1");
-    EXPECT_EQ(text(screen->getChildByTag(StarLevelGame::kScoreTag)), "0");
+    EXPECT_EQ(labelText(screen->getChildByTag(StarLevelGame::kLevelNumberTag)), "1");
+    EXPECT_EQ(labelText(screen->getChildByTag(StarLevelGame::kScoreTag)), "0");
     expectNodesMatchBoard(screen);
 
     tapCell({0, 0});
-    EXPECT_EQ(text(screen->getChildByTag(StarLevelGame::kScoreTag)), "1805");
-    EXPECT_EQ(text(screen->getChildByTag(StarLevelGame::kMessageTag)), "消除19颗星星,得分:1805 ");
+    EXPECT_EQ(labelText(screen->getChildByTag(StarLevelGame::kScoreTag)), "1805");
+    EXPECT_EQ(labelText(screen->getChildByTag(StarLevelGame::kMessageTag)), "消除19颗星星,得分:1805 ");
     EXPECT_EQ(screen->getBoard().totalStarNum(), 81);
     EXPECT_EQ(stars::grade, 1805);
     expectNodesMatchBoard(screen);
@@ -117,7 +111,7 @@ TEST_F(StarLevelGameTest, GroupsUnderThreeAreIgnored) {
     const StarBoard before = screen->getBoard();
     for (const StarCell& cell : small) tapCell(cell);
     EXPECT_EQ(screen->getBoard(), before);
-    EXPECT_EQ(text(screen->getChildByTag(StarLevelGame::kScoreTag)), "0");
+    EXPECT_EQ(labelText(screen->getChildByTag(StarLevelGame::kScoreTag)), "0");
     expectNodesMatchBoard(screen);
 }
 
@@ -160,9 +154,7 @@ TEST_F(StarLevelGameTest, WinPanelButtonsReplayOrMoveOn) {
             return b && b->getNormalFile().find(c.button) != std::string::npos;
         });
         ASSERT_EQ(found.size(), 1u);
-        const engine::Size size = found[0]->getContentSize();
-        const Vec2 at = found[0]->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-        h.tap(at.x, at.y);
+        h.tapNode(found[0]);
         h.step(2);
         EXPECT_EQ(stars::grade, 0);
         if (c.nextLevel == 0) {
@@ -172,7 +164,7 @@ TEST_F(StarLevelGameTest, WinPanelButtonsReplayOrMoveOn) {
         }
         ASSERT_NE(game(), nullptr);
         EXPECT_EQ(game()->getCurrentLevel(), c.nextLevel);
-        EXPECT_EQ(text(game()->getChildByTag(StarLevelGame::kScoreTag)), "0");
+        EXPECT_EQ(labelText(game()->getChildByTag(StarLevelGame::kScoreTag)), "0");
     }
 }
 
@@ -210,7 +202,7 @@ TEST_F(StarLevelGameTest, LostBoardIgnoresTapsBackButtonAndBackKey) {
     EXPECT_GT(screen->getBoard().totalStarNum(), 0);
     EXPECT_EQ(h.settings()->getIntegerForKey("max_level", 1), 1);
     const StarBoard finished = screen->getBoard();
-    const std::string score = text(screen->getChildByTag(StarLevelGame::kScoreTag));
+    const std::string score = labelText(screen->getChildByTag(StarLevelGame::kScoreTag));
 
     back();
     screen->backClick();
@@ -218,7 +210,7 @@ TEST_F(StarLevelGameTest, LostBoardIgnoresTapsBackButtonAndBackKey) {
     EXPECT_EQ(screen->getChildByTag(StarLevelGame::kPauseTag), nullptr);
     for (int c = 0; c < stars::kColumns; ++c) tapCell({c, 0});
     EXPECT_EQ(screen->getBoard(), finished);
-    EXPECT_EQ(text(screen->getChildByTag(StarLevelGame::kScoreTag)), score);
+    EXPECT_EQ(labelText(screen->getChildByTag(StarLevelGame::kScoreTag)), score);
     h.advance(2.1f);  // the tears keep falling while the panel is shown
     EXPECT_FALSE(h.findAll([](engine::Node* n) {
                       auto* s = dynamic_cast<engine::Sprite*>(n);

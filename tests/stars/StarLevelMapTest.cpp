@@ -16,6 +16,7 @@
 #include "games/stars/StarLevelGame.h"
 #include "hall/HallScene.h"
 #include "hall/LevelMap.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace {
 
@@ -34,20 +35,12 @@ protected:
         EXPECT_NE(scene, nullptr);
         h.run(scene);
         h.advance(1.2f);  // the opening scroll
-        return mapOf(h.runningScene());
-    }
-    static StarLevel* mapOf(engine::Node* scene) {
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* map = dynamic_cast<StarLevel*>(child)) return map;
-        }
-        return nullptr;
+        return testsupport::childOf<StarLevel>(h.runningScene());
     }
     void tapButton(StarLevel* screen, int level) {
         engine::ui::Button* button = screen->getMap()->getLevelButton(level);
         ASSERT_NE(button, nullptr);
-        const engine::Size size = button->getContentSize();
-        const Vec2 at = button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-        h.tap(at.x, at.y);
+        h.tapNode(button);
         h.step(2);
     }
     static std::string scoreOn(engine::ui::Button* button) {
@@ -116,13 +109,13 @@ TEST_F(StarLevelMapTest, BackKeyClosesTheTipThenLeavesForTheHall) {
     ASSERT_NE(screen->getChildByTag(StarLevel::kTipTag), nullptr);
     back();
     EXPECT_EQ(screen->getChildByTag(StarLevel::kTipTag), nullptr);
-    EXPECT_EQ(mapOf(h.runningScene()), screen);
+    EXPECT_EQ(testsupport::childOf<StarLevel>(h.runningScene()), screen);
 
     // A tip closed by its own button: the first back only resets the state.
     tapButton(screen, 3);
     screen->getChildByTag(StarLevel::kTipTag)->removeFromParent();
     back();
-    EXPECT_EQ(mapOf(h.runningScene()), screen);
+    EXPECT_EQ(testsupport::childOf<StarLevel>(h.runningScene()), screen);
     back();
     EXPECT_NE(dynamic_cast<HallScene*>(h.runningScene()), nullptr);
 }

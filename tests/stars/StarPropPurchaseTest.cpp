@@ -3,7 +3,6 @@
 // that prop's item id; the server's "n75" then makes the prop usable.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "shell/HostGlobals.h"
@@ -14,8 +13,9 @@
 #include "games/stars/StarGame.h"
 #include "games/stars/StarGameLayer.h"
 #include "games/stars/StarPrompts.h"
-#include "net/codec/XLDataX.h"
 #include "tests/net/support/NetFixture.h"
+#include "tests/stars/StarScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
@@ -37,14 +37,7 @@ protected:
     StarGameLayer* open() {
         h().run(StarGameLayer::createScene());
         h().step();
-        engine::Scene* scene = h().runningScene();
-        return scene ? dynamic_cast<StarGameLayer*>(scene->getChildren().front()) : nullptr;
-    }
-    void tap(engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        h().tap(p.x, p.y);
-        h().step();
+        return stars_test::screenOf<StarGameLayer>(h());
     }
 };
 
@@ -93,7 +86,7 @@ TEST_F(StarPropPurchaseTest, AnEmptyPropOpensItsOfferWhoseYesSendsC82ForThatProp
         const auto& parts = prompt->getPanel()->getChildren();
         ASSERT_EQ(parts.size(), 4u);  // logo, text, yes, cancel
 
-        tap(parts.at(c.yes ? 2 : 3));
+        testsupport::tapNode(h(), parts.at(c.yes ? 2 : 3));
         if (!c.yes) {
             EXPECT_EQ(prompt->getHolder()->getParent(), nullptr);
             h().step(5);
@@ -110,10 +103,7 @@ TEST_F(StarPropPurchaseTest, AnEmptyPropOpensItsOfferWhoseYesSendsC82ForThatProp
         EXPECT_FALSE(h().logContains("function:showRedioAdStatic"));
 
         // The server's answer brings five: the prop works at once.
-        auto body = std::make_unique<XLDataX>();
-        body->PutInt(0xFD49, 5);
-        body->PutInt(0xFDB2, c.prop);
-        peer.send(nettest::frameBytes("n75", std::move(body)));
+        peer.send(nettest::frameBytes("n75", testsupport::itemAnswerBody(c.prop, 5)));
         ASSERT_TRUE(stepUntil(peer, [&] { return game->propCount(c.prop) == 5; }));
         auto* count = dynamic_cast<engine::Label*>(game->getChildByTag(StarGameLayer::kBoomCountTag + c.prop - 1));
         ASSERT_NE(count, nullptr);

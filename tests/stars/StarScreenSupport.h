@@ -1,18 +1,21 @@
 #pragma once
 // Helpers of the stars screen tests: a classic board put into the save so
-// that the screen restores it, the labels on screen, taps on cells and
-// widgets.
+// that the screen restores it, the play layer of the running scene, the
+// labels on screen, cells' centres (taps on nodes and widgets are the shared
+// ones of tests/support).
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/testing/Harness.h"
 #include "games/stars/StarKeys.h"
 #include "games/stars/StarLook.h"
 #include "tests/stars/BoardPictures.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace stars_test {
 
@@ -37,23 +40,21 @@ inline engine::Vec2 cellCentre(int column, int row) {
     return stars::positionOfItem(column, row) + engine::Vec2(27, 27);
 }
 
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
+using testsupport::backKey;
+using testsupport::countLog;
+using testsupport::frontOf;
+using testsupport::labelText;
+using testsupport::shown;
+using testsupport::tapNode;
+using testsupport::tapWidget;
 
-inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
-    const engine::Vec2 p = worldCentre(node);
-    h.tap(p.x, p.y);
-    h.step();
-}
-
-// Whether the node and every node above it are visible.
-inline bool shown(const engine::Node* node) {
-    for (const engine::Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
+// The running scene's first child as a T (a play layer is its scene's first
+// child), or null.
+template <typename T>
+T* screenOf(const engine::testing::Harness& h) {
+    engine::Scene* scene = h.runningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front());
 }
 
 // The texts of every label on screen made from a character-map picture or a

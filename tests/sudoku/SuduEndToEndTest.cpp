@@ -21,13 +21,6 @@ using engine::testing::Harness;
 using namespace sudoku_test;
 namespace keys = sudoku::keys;
 
-bool tapWidget(Harness& h, engine::Node* root, const char* name) {
-    engine::Node* widget = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!widget) return false;
-    tapNode(h, widget);
-    return true;
-}
-
 TEST(SuduEndToEnd, HallPanelMapTwoLevelsAndBackToTheMap) {
     Harness h;
     registerSuduGame();
@@ -70,8 +63,7 @@ TEST(SuduEndToEnd, HallPanelMapTwoLevelsAndBackToTheMap) {
     const int cell = play->getPlay().selected();
     tapPad(h, play, play->getPlay().board().answerAt(cell));
     h.advance(4.01f);
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     auto* quit = dynamic_cast<PromptLayer*>(play->getChildByTag(SuduGameScene::kQuitPromptTag));
     ASSERT_NE(quit, nullptr);
     tapNode(h, quit->getPanel()->getChildren().at(2));  // yes

@@ -179,8 +179,7 @@ TEST(SuduGameOver, AgainStartsTheLevelAfreshAndBackGoesToTheHall) {
     SuduGameScene* finished = findPlay(h);
     tapPad(h, finished, 0);
     EXPECT_TRUE(finished->getPlay().board().isFinish());
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
+    backKey(h);
     EXPECT_EQ(findResult(h), result);
 
     tapNode(h, resultButton(result, kAgain));

@@ -3,7 +3,6 @@
 // the host's answers, and the win.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,47 +16,24 @@
 #include "games/sudoku/SuduLevelData.h"
 #include "games/sudoku/SuduLook.h"
 #include "games/sudoku/SuduPrompts.h"
-#include "net/PokerInputPackage.h"
-#include "net/codec/XLDataX.h"
 #include "shell/HostGlobals.h"
 #include "tests/sudoku/BoardText.h"
 #include "tests/sudoku/SuduScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
 using engine::testing::Harness;
 using namespace sudoku_test;
+using testsupport::postItemAnswer;
 namespace keys = sudoku::keys;
 namespace look = sudoku::look;
 
 const sudoku::Variant& fourV() { return sudoku_test::four(); }
 
-void backKey(Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
-}
-
-int countLog(const Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
 int countResults(Harness& h) {
     return static_cast<int>(
         h.findAll([](engine::Node* n) { return dynamic_cast<SuduGameOver*>(n) != nullptr; }).size());
-}
-
-void postN75(int count, int item) {
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFD49, count);
-    body->PutInt(0xFDB2, item);
-    DataXCmd command("n75", 0, 0);
-    command.set_datax(std::move(body));
-    PokerInputPackage* package = PokerInputPackage::create();
-    package->cmd.take_from(command);
-    engine::NotificationCenter::getInstance()->postNotification("n75", package);
-    package->release();
 }
 
 void postVideo(bool success) {
@@ -310,7 +286,7 @@ TEST_F(SuduGameSceneTest, TheScreensEventsLeaveWithIt) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     for (const char* event : {sudoku::kUsedTimeEvent, sudoku::kContinueNumEvent, sudoku::kBackStepEvent})
         dispatcher->dispatchCustomEvent(event);
-    postN75(9, 1);
+    postItemAnswer("n75", 1, 9);
     postVideo(true);
     h.step();
     EXPECT_FALSE(h.settings()->isKnownKey(keys::timeKey(six, 2)));
@@ -373,14 +349,14 @@ TEST_F(SuduGameSceneTest, PencilsOfAScreenLeftInSignModeDoNotFollowTheNextOne) {
 
 TEST_F(SuduGameSceneTest, N75SetsTheFlushedHintCount) {
     SuduGameScene* screen = openLevel(h, sudoku::kFour, 1);
-    postN75(5, 1);
+    postItemAnswer("n75", 1, 5);
     EXPECT_EQ(labelText(screen->getHintLabel()), "5");
     EXPECT_EQ(screen->getPlay().hints(), 5);
     h.reloadSettings();
     EXPECT_EQ(getInt(h, keys::kGivePresent), 5);
     EXPECT_TRUE(h.logContains("tempBean:1,Bean 5"));
-    postN75(8, 2);   // another prop
-    postN75(-3, 1);  // no count of hints
+    postItemAnswer("n75", 2, 8);   // another prop
+    postItemAnswer("n75", 1, -3);  // no count of hints
     EXPECT_EQ(screen->getPlay().hints(), 5);
     EXPECT_TRUE(h.logContains("n75 gives -3 hints; ignored"));
     screen->useHint();

@@ -3,16 +3,15 @@
 // brings the new count, which the next hint uses.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
 #include "games/sudoku/SuduPrompts.h"
-#include "net/codec/XLDataX.h"
 #include "shell/HostGlobals.h"
 #include "tests/net/support/NetFixture.h"
 #include "tests/sudoku/SuduScreenSupport.h"
+#include "tests/support/ServerAnswers.h"
 
 namespace {
 
@@ -51,10 +50,7 @@ TEST_F(SuduHintPurchaseTest, TheOffersYesSendsC82AndN75BringsTheHints) {
     EXPECT_EQ(item, 1);
     EXPECT_FALSE(h().logContains("function:showRedioAdStatic"));
 
-    auto body = std::make_unique<XLDataX>();
-    body->PutInt(0xFD49, 5);
-    body->PutInt(0xFDB2, 1);
-    peer.send(nettest::frameBytes("n75", std::move(body)));
+    peer.send(nettest::frameBytes("n75", testsupport::itemAnswerBody(1, 5)));
     ASSERT_TRUE(stepUntil(peer, [&] { return screen->getPlay().hints() == 5; }));
     EXPECT_EQ(sudoku_test::labelText(screen->getHintLabel()), "5");
     const int cell = screen->getPlay().selected();

@@ -22,11 +22,6 @@ using engine::testing::Harness;
 using namespace sudoku_test;
 namespace keys = sudoku::keys;
 
-void backKey(Harness& h) {
-    h.keyRelease(engine::EventKeyboard::KeyCode::KEY_BACK);
-    h.step();
-}
-
 SuduLevel* openMap(Harness& h, int variant, int current) {
     registerSuduGame();
     setInt(h, keys::kSuWhichGame, variant);

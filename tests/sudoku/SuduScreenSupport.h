@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the sudoku screen tests: a level opened on the harness, the
-// screens found in the tree, taps on cells, pad digits and widgets.
+// screens found in the tree, taps on cells and pad digits (taps on nodes and
+// widgets are the shared ones of tests/support).
 #include <string>
 #include <vector>
 
@@ -17,8 +18,15 @@
 #include "games/sudoku/SuduGameScene.h"
 #include "games/sudoku/SuduKeys.h"
 #include "games/sudoku/SuduLevel.h"
+#include "tests/support/ScreenSupport.h"
 
 namespace sudoku_test {
+
+using testsupport::backKey;
+using testsupport::countLog;
+using testsupport::labelText;
+using testsupport::tapNode;
+using testsupport::tapWidget;
 
 inline void setInt(engine::testing::Harness& h, const std::string& key, int value) {
     h.settings()->setIntegerForKey(key, value);
@@ -55,17 +63,6 @@ inline SuduGameScene* openLevel(engine::testing::Harness& h, int variant, int le
     return findPlay(h);
 }
 
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
-inline void tapNode(engine::testing::Harness& h, const engine::Node* node) {
-    const engine::Vec2 p = worldCentre(node);
-    h.tap(p.x, p.y);
-    h.step();
-}
-
 inline void tapCell(engine::testing::Harness& h, SuduGameScene* screen, int index) {
     const sudoku::Variant& v = screen->getVariant();
     const engine::Vec2 p = sudoku::cellPosition(v, index / v.n, index % v.n, engine::testing::Harness::kDesignHeight);
@@ -84,11 +81,6 @@ inline void fillFromPad(engine::testing::Harness& h, SuduGameScene* screen, int 
         tapCell(h, screen, i);
         tapPad(h, screen, board.answerAt(i));
     }
-}
-
-inline std::string labelText(const engine::Node* node) {
-    auto* label = dynamic_cast<const engine::Label*>(node);
-    return label ? label->getString() : std::string("<none>");
 }
 
 }  // namespace sudoku_test

@@ -9,29 +9,35 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/FontCache.h"
+#include "tools/command_line/CommandLine.h"
 #include "tools/make_pictures/Manifest.h"
 #include "tools/make_pictures/PictureMaker.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: make_pictures --manifest FILE [--manifest FILE ...] --out DIR [--strict]\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> manifestPaths;
     std::string outDir;
     bool strict = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc) {
-            manifestPaths.push_back(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
-            outDir = argv[++i];
+        if (const char* manifest = tools::optionValue(argc, argv, &i, "--manifest")) {
+            manifestPaths.push_back(manifest);
+        } else if (const char* out = tools::optionValue(argc, argv, &i, "--out")) {
+            outDir = out;
         } else if (!std::strcmp(argv[i], "--strict")) {
             strict = true;
         } else {
-            std::fprintf(stderr, "usage: make_pictures --manifest FILE [--manifest FILE ...] --out DIR [--strict]\n");
-            return 2;
+            return usage();
         }
     }
-    if (manifestPaths.empty() || outDir.empty()) {
-        std::fprintf(stderr, "usage: make_pictures --manifest FILE [--manifest FILE ...] --out DIR [--strict]\n");
-        return 2;
-    }
+    if (manifestPaths.empty() || outDir.empty()) return usage();
     pictures::Manifest manifest;
     if (!pictures::readManifestFiles(manifestPaths, manifest)) return 1;
     engine::Font* font = engine::FontCache::getInstance()->getDefaultFont();

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tools/command_line/CommandLine.h"
 #include "tools/make_sounds/SoundMaker.h"
 
 extern char** environ;
@@ -24,13 +24,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 bool writeWhole(const fs::path& path, const std::string& bytes) {
     std::error_code ec;
@@ -69,7 +62,7 @@ bool finishMp3(const Mp3Job& job, bool exitedOk) {
     std::error_code ec;
     fs::remove(job.staged, ec);
     std::string bytes;
-    bool ok = exitedOk && readWhole(job.encoded.string(), bytes) && sounds::looksLikeMp3(bytes);
+    bool ok = exitedOk && tools::readFile(job.encoded.string(), bytes) && sounds::looksLikeMp3(bytes);
     if (ok) {
         fs::rename(job.encoded, job.target, ec);
         ok = !ec;
@@ -91,12 +84,12 @@ int main(int argc, char** argv) {
     std::string outDir, lame;
     bool strict = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc) {
-            manifestPaths.push_back(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (!std::strcmp(argv[i], "--lame") && i + 1 < argc) {
-            lame = argv[++i];
+        if (const char* manifest = tools::optionValue(argc, argv, &i, "--manifest")) {
+            manifestPaths.push_back(manifest);
+        } else if (const char* out = tools::optionValue(argc, argv, &i, "--out")) {
+            outDir = out;
+        } else if (const char* program = tools::optionValue(argc, argv, &i, "--lame")) {
+            lame = program;
         } else if (!std::strcmp(argv[i], "--strict")) {
             strict = true;
         } else {
@@ -111,7 +104,7 @@ int main(int argc, char** argv) {
     manifests::ManifestNames names;
     for (const std::string& path : manifestPaths) {
         std::string text;
-        if (!readWhole(path, text)) {
+        if (!tools::readFile(path, text)) {
             std::fprintf(stderr, "make_sounds: cannot read %s\n", path.c_str());
             return 1;
         }

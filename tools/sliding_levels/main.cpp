@@ -3,15 +3,13 @@
 //   sliding_levels check [DIR]                       checks all 800 lines
 //   sliding_levels solve LEVEL [DIR]                 the fewest slides for a 3 x 3 level
 // DIR defaults to assets/leltext. check exits 1 when a line is unsound.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "games/sliding/HRRules.h"
+#include "tools/command_line/CommandLine.h"
 #include "tools/sliding_levels/HRLevelCheck.h"
 #include "tools/sliding_levels/HRLevelGenerator.h"
 
@@ -27,44 +25,31 @@ int usage() {
 
 std::string filePath(const std::string& dir, int n) { return dir + "/level_set_" + std::to_string(n) + ".txt"; }
 
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    bytes = out.str();
-    return true;
-}
-
 int generate(int argc, char** argv) {
     sliding::GeneratorOptions options;
     std::string dir = kDefaultDir;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) dir = argv[++i];
+        if (tools::seedOption(argc, argv, &i, &options.seed)) continue;
+        if (const char* out = tools::optionValue(argc, argv, &i, "--out")) dir = out;
         else return usage();
     }
     for (int n = sliding::kMinSize; n <= sliding::kMaxSize; ++n) {
         const std::string text = sliding::levelFileText(sliding::generateBoards(n, options));
         const std::string path = filePath(dir, n);
-        std::ofstream out(path, std::ios::binary);
-        if (!out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-            std::fprintf(stderr, "sliding_levels: cannot write %s\n", path.c_str());
-            return 1;
-        }
+        if (!tools::writeOutput("sliding_levels", text, path.c_str())) return 1;
         std::printf("%s: %zu bytes\n", path.c_str(), text.size());
     }
     return 0;
 }
 
 int check(const std::string& dir) {
-    const auto start = std::chrono::steady_clock::now();
+    const tools::Stopwatch clock;
     int faults = 0;
     int lines = 0;
     for (int n = sliding::kMinSize; n <= sliding::kMaxSize; ++n) {
         std::string bytes;
         const std::string path = filePath(dir, n);
-        if (!readFile(path, bytes)) {
+        if (!tools::readFile(path, bytes)) {
             std::printf("%s: missing\n", path.c_str());
             ++faults;
             continue;
@@ -78,8 +63,7 @@ int check(const std::string& dir) {
         for (size_t k = 0; k < result.difficulty.size(); k += 10) std::printf(" %d", result.difficulty[k]);
         std::printf(" … %d\n", result.difficulty.empty() ? 0 : result.difficulty.back());
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d lines checked, %d faults, in %.3f s\n", lines, faults, seconds);
+    std::printf("%d lines checked, %d faults, in %.3f s\n", lines, faults, clock.seconds());
     return faults ? 1 : 0;
 }
 
@@ -88,7 +72,7 @@ int solve(int argc, char** argv) {
     const int level = std::atoi(argv[2]);
     const std::string dir = argc > 3 ? argv[3] : kDefaultDir;
     std::string bytes;
-    if (!sliding::isLevel(level) || !readFile(filePath(dir, 3), bytes)) return usage();
+    if (!sliding::isLevel(level) || !tools::readFile(filePath(dir, 3), bytes)) return usage();
     const size_t length = static_cast<size_t>(sliding::lineLength(3));
     const size_t at = (length + 1) * static_cast<size_t>(level - 1);
     if (bytes.size() < at + length) return usage();

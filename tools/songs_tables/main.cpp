@@ -2,11 +2,10 @@
 //   songs_tables generate [--seed N] [--out FILE]   prints the authored tables' C++ source
 //   songs_tables check                              holds all eleven tables to their summary
 // check exits 1 when a table fails.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "tools/command_line/CommandLine.h"
 #include "tools/songs_tables/SongAuthor.h"
 #include "tools/songs_tables/SongChecker.h"
 
@@ -21,8 +20,8 @@ int generate(int argc, char** argv) {
     songs::AuthorOptions options;
     const char* outPath = nullptr;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outPath = argv[++i];
+        if (tools::seedOption(argc, argv, &i, &options.seed)) continue;
+        if (const char* out = tools::optionValue(argc, argv, &i, "--out")) outPath = out;
         else return usage();
     }
     const auto authored = songs::authorSongs(options);
@@ -33,21 +32,13 @@ int generate(int argc, char** argv) {
         }
         std::fprintf(stderr, "song %2d: made in %d attempts\n", a.number, a.attempts);
     }
-    const std::string source = songs::authoredSource(authored, options);
-    FILE* out = outPath ? std::fopen(outPath, "wb") : stdout;
-    if (!out) {
-        std::fprintf(stderr, "songs_tables: cannot write %s\n", outPath);
-        return 1;
-    }
-    std::fwrite(source.data(), 1, source.size(), out);
-    if (outPath) std::fclose(out);
-    return 0;
+    return tools::writeOutput("songs_tables", songs::authoredSource(authored, options), outPath) ? 0 : 1;
 }
 
 int check() {
-    const auto start = std::chrono::steady_clock::now();
+    const tools::Stopwatch clock;
     const songs::CheckReport report = songs::checkAllSongs();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = clock.milliseconds();
     std::printf("song | builder | segments | entries (holds) | R | tap rows | two-tile rows (period) | "
                 "hold tiles (rows) | pass-1 s/row | pass-2 s/row | bonus rows | first row of pass 2 | song length, rows\n");
     for (const auto& m : report.measures) std::printf("%s\n", songs::summaryLine(m).c_str());

@@ -2,13 +2,11 @@
 //   star_levels generate [--seed N] [--out FILE]   prints the table's C++ source
 //   star_levels check                              solves every built-in board
 // check exits 1 when a board is not proven clearable.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "games/stars/StarLevelData.h"
+#include "tools/command_line/CommandLine.h"
 #include "tools/star_levels/StarLevelGenerator.h"
 #include "tools/star_levels/StarSolver.h"
 
@@ -23,8 +21,8 @@ int generate(int argc, char** argv) {
     stars::GeneratorOptions options;
     const char* outPath = nullptr;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outPath = argv[++i];
+        if (tools::seedOption(argc, argv, &i, &options.seed)) continue;
+        if (const char* out = tools::optionValue(argc, argv, &i, "--out")) outPath = out;
         else return usage();
     }
     const auto levels = stars::generateLevels(options, stderr);
@@ -34,21 +32,13 @@ int generate(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string source = stars::levelTableSource(levels, options);
-    FILE* out = outPath ? std::fopen(outPath, "wb") : stdout;
-    if (!out) {
-        std::fprintf(stderr, "star_levels: cannot write %s\n", outPath);
-        return 1;
-    }
-    std::fwrite(source.data(), 1, source.size(), out);
-    if (outPath) std::fclose(out);
-    return 0;
+    return tools::writeOutput("star_levels", stars::levelTableSource(levels, options), outPath) ? 0 : 1;
 }
 
 int check() {
     int failures = 0;
     int64_t nodes = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const tools::Stopwatch clock;
     for (int level = 1; level <= stars::kStarLevelCount; ++level) {
         stars::StarBoard board;
         stars::createByTag(board, level);
@@ -60,9 +50,8 @@ int check() {
                     result.taps.size(), static_cast<long long>(result.nodes));
         failures += ok ? 0 : 1;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d of %d levels cleared, %lld boards searched in %.2f s\n", stars::kStarLevelCount - failures,
-                stars::kStarLevelCount, static_cast<long long>(nodes), seconds);
+                stars::kStarLevelCount, static_cast<long long>(nodes), clock.seconds());
     return failures ? 1 : 0;
 }
 

@@ -5,13 +5,12 @@
 //   sudoku_levels check
 //       proves every puzzle of the four tables
 // check exits 1 when any puzzle fails.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tools/command_line/CommandLine.h"
 #include "tools/sudoku_levels/SudokuCheck.h"
 #include "tools/sudoku_levels/SudokuGenerator.h"
 
@@ -45,12 +44,9 @@ int generate(int argc, char** argv) {
     solver::GeneratorOptions options;
     const char* outDir = nullptr;
     for (int i = 3; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
-            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--out-dir") && i + 1 < argc)
-            outDir = argv[++i];
-        else
-            return usage();
+        if (tools::seedOption(argc, argv, &i, &options.seed)) continue;
+        if (const char* dir = tools::optionValue(argc, argv, &i, "--out-dir")) outDir = dir;
+        else return usage();
     }
     if (!outDir && variants.size() > 1) return usage();
     for (const Variant* v : variants) {
@@ -59,22 +55,16 @@ int generate(int argc, char** argv) {
             std::fprintf(stderr, "sudoku_levels: no table for %s; try another seed\n", v->word);
             return 1;
         }
-        const std::string source = solver::tableSource(*v, levels, options);
         const std::string path = outDir ? std::string(outDir) + "/" + fileName(*v) : std::string();
-        FILE* out = outDir ? std::fopen(path.c_str(), "wb") : stdout;
-        if (!out) {
-            std::fprintf(stderr, "sudoku_levels: cannot write %s\n", path.c_str());
+        if (!tools::writeOutput("sudoku_levels", solver::tableSource(*v, levels, options), outDir ? path.c_str() : nullptr))
             return 1;
-        }
-        std::fwrite(source.data(), 1, source.size(), out);
-        if (outDir) std::fclose(out);
     }
     return 0;
 }
 
 int check() {
     int failures = 0, puzzles = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const tools::Stopwatch clock;
     for (int code : kCodes) {
         const Variant& v = *sudoku::findVariant(code);
         const solver::CheckReport report = solver::checkBuiltIn(v);
@@ -86,8 +76,7 @@ int check() {
                         report.levels.front().givens, report.levels.back().givens, report.levels.front().rating,
                         report.levels.back().rating, report.ok() ? "all proven" : "FAILED");
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d puzzles checked in %.3f s, %d problems\n", puzzles, seconds, failures);
+    std::printf("%d puzzles checked in %.3f s, %d problems\n", puzzles, clock.seconds(), failures);
     return failures ? 1 : 0;
 }
 

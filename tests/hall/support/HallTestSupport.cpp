@@ -9,25 +9,11 @@
 
 namespace halltest {
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-}
-
 bool tapWidget(engine::testing::Harness& h, engine::Node* root, const std::string& name) {
     engine::Node* widget = engine::ui::Helper::seekWidgetByName(root, name);
     if (!widget) return false;
-    const engine::Vec2 at = centreOf(widget);
-    h.tap(at.x, at.y);
+    h.tapNode(widget);
     return true;
-}
-
-int countLog(const engine::testing::Harness& h, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : h.logLines()) {
-        if (line.find(text) != std::string::npos) ++n;
-    }
-    return n;
 }
 
 const std::vector<std::string>& modeKeys() {

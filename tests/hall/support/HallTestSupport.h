@@ -1,29 +1,21 @@
 #pragma once
-// Helpers of the hall tests: taps on widgets found by name, and stand-in
-// game scenes registered under the factory names the hall opens, which
-// record the settings as they are when the game's scene is built.
+// Helpers of the hall tests: taps on widgets found by name (without the
+// frame that the shared taps of tests/support run), and stand-in game scenes
+// registered under the factory names the hall opens, which record the
+// settings as they are when the game's scene is built.
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
 #include "hall/GameRegistry.h"
-
-namespace engine {
-class Node;
-namespace testing {
-class Harness;
-}
-}  // namespace engine
+#include "tests/support/ScreenSupport.h"
 
 namespace halltest {
 
-// The world point at the centre of a node's content box.
-engine::Vec2 centreOf(const engine::Node* node);
-// Taps the centre of the named widget below `root`; false when there is none.
+// Taps the centre of the named widget below `root` (no frame runs); false
+// when there is none.
 bool tapWidget(engine::testing::Harness& h, engine::Node* root, const std::string& name);
-// Log lines that contain `text`.
-int countLog(const engine::testing::Harness& h, const std::string& text);
+using testsupport::countLog;
 
 // The mode keys any panel may write.
 const std::vector<std::string>& modeKeys();
