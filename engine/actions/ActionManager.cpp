@@ -23,13 +23,31 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* e = find(target);
     if (!e) {
-        auto fresh = std::make_unique<Element>();
+        // An element of a target gone before, if one is spare (its room for
+        // actions kept), and its map entry.
+        std::unique_ptr<Element> fresh;
+        if (_spareElements.empty()) {
+            fresh = std::make_unique<Element>();
+        } else {
+            fresh = std::move(_spareElements.back());
+            _spareElements.pop_back();
+            fresh->removed = false;
+            fresh->hasHoles = false;
+        }
         fresh->target = target;
         fresh->paused = paused;
         target->retain();
         e = fresh.get();
         _elements.push_back(std::move(fresh));
-        _byTarget[target] = e;
+        if (_spareEntries.empty()) {
+            _byTarget.emplace(target, e);
+        } else {
+            auto entry = std::move(_spareEntries.back());
+            _spareEntries.pop_back();
+            entry.key() = target;
+            entry.mapped() = e;
+            _byTarget.insert(std::move(entry));
+        }
     }
     for (const Slot& s : e->actions) {
         if (s.action == action) {
@@ -62,7 +80,7 @@ void ActionManager::removeElement(Element* e) {
     e->removed = true;
     _dirty = true;
     auto it = _byTarget.find(e->target);
-    if (it != _byTarget.end() && it->second == e) _byTarget.erase(it);
+    if (it != _byTarget.end() && it->second == e) forget(it);
     std::vector<Action*> actions;
     for (Slot& s : e->actions) {
         if (s.action) actions.push_back(s.action);
@@ -195,7 +213,8 @@ void ActionManager::update(float dt) {
         if (v.empty()) {
             e->removed = true;
             _dirty = true;
-            _byTarget.erase(e->target);
+            auto it = _byTarget.find(e->target);
+            if (it != _byTarget.end()) forget(it);
             _releaseTargetsAfterUpdate.push_back(e->target);
             e->target = nullptr;
         }
@@ -209,12 +228,30 @@ void ActionManager::update(float dt) {
     for (Node* n : targets) n->release();
 }
 
+void ActionManager::forget(std::unordered_map<const Node*, Element*>::iterator entry) {
+    if (_spareEntries.size() < kSpares) {
+        _spareEntries.push_back(_byTarget.extract(entry));
+    } else {
+        _byTarget.erase(entry);
+    }
+}
+
 void ActionManager::purge() {
     if (_updating || !_dirty) return;
     _dirty = false;
-    _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
-                                   [](const std::unique_ptr<Element>& e) { return e->removed; }),
-                    _elements.end());
+    // The live ones keep their order; the removed ones are kept spare.
+    size_t kept = 0;
+    for (size_t i = 0; i < _elements.size(); ++i) {
+        std::unique_ptr<Element>& e = _elements[i];
+        if (!e->removed) {
+            if (kept != i) _elements[kept] = std::move(e);
+            ++kept;
+        } else if (_spareElements.size() < kSpares) {
+            e->actions.clear();
+            _spareElements.push_back(std::move(e));
+        }
+    }
+    _elements.resize(kept);
 }
 
 }  // namespace engine

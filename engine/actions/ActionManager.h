@@ -53,12 +53,19 @@ private:
     };
 
     Element* find(const Node* target) const;
+    // Takes the target's map entry out, keeping it for the next target.
+    void forget(std::unordered_map<const Node*, Element*>::iterator entry);
     void removeSlot(Element* e, std::size_t index);
     void removeElement(Element* e);
     void purge();
 
     std::vector<std::unique_ptr<Element>> _elements;  // in order of first action
     std::unordered_map<const Node*, Element*> _byTarget;
+    // Elements and map entries of targets gone, kept for new ones (a screen
+    // that starts many short actions at once then allocates nothing).
+    static constexpr size_t kSpares = 512;
+    std::vector<std::unique_ptr<Element>> _spareElements;
+    std::vector<std::unordered_map<const Node*, Element*>::node_type> _spareEntries;
     std::vector<Action*> _releaseAfterUpdate;
     std::vector<Node*> _releaseTargetsAfterUpdate;
     bool _updating = false;

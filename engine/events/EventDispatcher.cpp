@@ -22,15 +22,50 @@ bool isAvailable(const EventListener* l) {
     return !node || node->isRunning();
 }
 
-// Numbers the nodes in drawing order: negative-z children, the node, the rest.
-void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order, std::size_t& next) {
-    const Vector<Node*> children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) {
-        numberInDrawingOrder(children.at(i), order, next);
+// Where a listener's node is drawn, as a key that compares like drawing
+// order: the node's path from the root of its tree, each step a child's
+// (local z, arrival), closed by (0, 0), which comes after the node's
+// negative-z children and before the rest, as the node itself is drawn.
+// A node's children are kept sorted by (local z, arrival), so no walk over
+// the tree is needed. Trees: the running scene's (1), the notification
+// node's (2, drawn over it), any other (0, behind everything).
+struct DrawKey {
+    int tree = 0;
+    std::size_t begin = 0, end = 0;  // steps in the shared step buffer, root first
+};
+
+using DrawStep = std::pair<int, uint64_t>;
+
+DrawKey drawKeyOf(const Node* node, const Node* scene, const Node* notification, std::vector<DrawStep>& steps) {
+    DrawKey key;
+    key.begin = steps.size();
+    steps.emplace_back(0, 0);
+    const Node* n = node;
+    for (; n; n = n->getParent()) {
+        if (n == notification) {
+            key.tree = 2;
+            break;
+        }
+        if (!n->getParent()) {
+            key.tree = n == scene ? 1 : 0;
+            break;
+        }
+        steps.emplace_back(n->getLocalZOrder(), n->getOrderOfArrival());
     }
-    order[node] = ++next;
-    for (; i < children.size(); ++i) numberInDrawingOrder(children.at(i), order, next);
+    key.end = steps.size();
+    std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(key.begin),
+                 steps.begin() + static_cast<std::ptrdiff_t>(key.end));
+    if (key.tree == 0) key.end = key.begin;  // undrawn: all alike
+    return key;
+}
+
+// True when `a` is drawn after `b` (so it is nearer the front).
+bool drawnAfter(const DrawKey& a, const DrawKey& b, const std::vector<DrawStep>& steps) {
+    if (a.tree != b.tree) return a.tree > b.tree;
+    return std::lexicographical_compare(steps.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                                        steps.begin() + static_cast<std::ptrdiff_t>(b.end),
+                                        steps.begin() + static_cast<std::ptrdiff_t>(a.begin),
+                                        steps.begin() + static_cast<std::ptrdiff_t>(a.end));
 }
 
 }  // namespace
@@ -184,22 +219,17 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(const std::
     std::size_t i = 0;
     for (; i < list.fixed.size() && list.fixed[i]->_fixedPriority < 0; ++i) out.emplace_back(list.fixed[i]);
     if (!list.sceneGraph.empty()) {
-        std::unordered_map<const Node*, std::size_t> order;
-        std::size_t next = 0;
         Director* director = Director::getInstance();
-        if (Node* scene = director->getRunningScene()) {
-            numberInDrawingOrder(scene, order, next);
-        }
-        if (Node* notification = director->getNotificationNode()) numberInDrawingOrder(notification, order, next);
-        std::vector<std::pair<std::size_t, EventListener*>> graph;
+        const Node* scene = director->getRunningScene();
+        const Node* notification = director->getNotificationNode();
+        std::vector<DrawStep> steps;
+        std::vector<std::pair<DrawKey, EventListener*>> graph;
         graph.reserve(list.sceneGraph.size());
-        for (EventListener* l : list.sceneGraph) {
-            auto o = order.find(l->_node);
-            graph.emplace_back(o == order.end() ? 0 : o->second, l);
-        }
-        // Front-most (drawn last) first; nodes outside the drawn trees last.
+        for (EventListener* l : list.sceneGraph) graph.emplace_back(drawKeyOf(l->_node, scene, notification, steps), l);
+        // Front-most (drawn last) first; nodes outside the drawn trees last;
+        // one node's listeners in the order they were added.
         std::stable_sort(graph.begin(), graph.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+                         [&steps](const auto& a, const auto& b) { return drawnAfter(a.first, b.first, steps); });
         for (auto& g : graph) out.emplace_back(g.second);
     }
     for (; i < list.fixed.size(); ++i) out.emplace_back(list.fixed[i]);

@@ -70,7 +70,14 @@ float Font::ascender(float size) const { return _ascenderUnits * size / _unitsPe
 float Font::descender(float size) const { return _descenderUnits * size / _unitsPerEm; }
 float Font::lineHeight(float size) const { return _heightUnits * size / _unitsPerEm; }
 
-unsigned Font::glyphIndex(char32_t cp) const { return FT_Get_Char_Index(_face->face, cp); }
+unsigned Font::glyphIndex(char32_t cp) const {
+    auto it = _glyphIndices.find(cp);
+    if (it != _glyphIndices.end()) return it->second;
+    if (_glyphIndices.size() >= kMaxCachedGlyphs) _glyphIndices.clear();
+    const unsigned index = FT_Get_Char_Index(_face->face, cp);
+    _glyphIndices.emplace(cp, index);
+    return index;
+}
 
 bool Font::hasGlyph(char32_t cp) const { return glyphIndex(cp) != 0; }
 
@@ -109,9 +116,15 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
     if (f != fontFor(right)) return 0;
     if (f != this) return f->kerning(left, right, size);
     if (!_hasKerning) return 0;
-    FT_Vector v{0, 0};
-    if (FT_Get_Kerning(_face->face, glyphIndex(left), glyphIndex(right), FT_KERNING_UNSCALED, &v) != 0) return 0;
-    return v.x * size / _unitsPerEm;
+    const uint64_t pair = static_cast<uint64_t>(left) << 32 | right;
+    auto it = _kerningUnits.find(pair);
+    if (it == _kerningUnits.end()) {
+        if (_kerningUnits.size() >= kMaxCachedGlyphs) _kerningUnits.clear();
+        FT_Vector v{0, 0};
+        if (FT_Get_Kerning(_face->face, glyphIndex(left), glyphIndex(right), FT_KERNING_UNSCALED, &v) != 0) v.x = 0;
+        it = _kerningUnits.emplace(pair, static_cast<int>(v.x)).first;
+    }
+    return it->second * size / _unitsPerEm;
 }
 
 SharedGlyph Font::getGlyph(char32_t cp, float size) {

@@ -82,7 +82,12 @@ private:
     int _heightUnits = 0;
     bool _hasKerning = false;
     RefPtr<Font> _fallback;
+    // What FreeType answered before (the file never changes): glyph indices,
+    // advances and the kerning of pairs (emptied when it grows past
+    // kMaxCachedGlyphs).
+    mutable std::unordered_map<char32_t, unsigned> _glyphIndices;
     mutable std::unordered_map<char32_t, int> _advanceUnits;
+    mutable std::unordered_map<uint64_t, int> _kerningUnits;
     std::unordered_map<uint64_t, SharedGlyph> _glyphs;
 };
 

@@ -133,6 +133,10 @@ const raster::Picture* PictureCopies::bySize(const SharedPixels& source, const u
             s.rows[static_cast<size_t>(y)] = raster::RowSpan{static_cast<uint16_t>(a), static_cast<uint16_t>(b)};
         }
         s.picture = raster::Picture{s.pixels.data(), width, height, stride, s.rows.data()};
+        if (raster::wide::enabled()) {
+            s.pieces.cut(s.picture);
+            if (!s.pieces.eights.empty()) s.picture.pieces = &s.pieces;
+        }
     }
     s.lastUse = frame;
     return &s.picture;

@@ -10,7 +10,8 @@
 //  - by size: a picture shown at many whole-pixel sizes (the particles of a
 //    burst) gets one copy per size, with the picture's edges on pixel edges,
 //    and notes the used part of each row so that the transparent rest is
-//    skipped. These are kept while they are drawn now and then.
+//    skipped (and, for the eight-at-a-time copies, cuts it in pieces).
+//    These are kept while they are drawn now and then.
 // Only pictures that never change may be copied (textures from files, not
 // render targets): the copies hold on to the pixels they came from only
 // weakly and are made again for a new picture.
@@ -22,6 +23,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterWide.h"
 
 namespace engine {
 
@@ -83,6 +85,7 @@ private:
         std::weak_ptr<const PixelBuffer> source;
         std::vector<uint32_t> pixels;
         std::vector<raster::RowSpan> rows;
+        raster::wide::Pieces pieces;  // cut where the wide copies are on
         raster::Picture picture;
         uint64_t lastUse = 0;
     };

@@ -838,15 +838,37 @@ void copyPictures(const Target& t, const PictureDraw* draws, size_t count, Blend
     // Unclipped by a mask, the common blends go eight pixels at a time where
     // the machine can.
     void (*wideCopy)(const wide::Rows&) = nullptr;
+    void (*widePieces)(const wide::Placed&) = nullptr;
     if (!t.stencil && !t.mask && wide::enabled()) {
-        if (blend == BlendMode::NORMAL) wideCopy = &wide::copyNormal;
-        if (blend == BlendMode::ADD) wideCopy = &wide::copyAdd;
+        if (blend == BlendMode::NORMAL) wideCopy = &wide::copyNormal, widePieces = &wide::copyPiecesNormal;
+        if (blend == BlendMode::ADD) wideCopy = &wide::copyAdd, widePieces = &wide::copyPiecesAdd;
         if (blend == BlendMode::REPLACE) wideCopy = &wide::copyReplace;
     }
+    auto weightsOf = [](uint32_t c) {
+        return static_cast<uint64_t>(weightOf(c & 0xFF)) | static_cast<uint64_t>(weightOf((c >> 8) & 0xFF)) << 16 |
+               static_cast<uint64_t>(weightOf((c >> 16) & 0xFF)) << 32 |
+               static_cast<uint64_t>(weightOf(c >> 24)) << 48;
+    };
     for (size_t i = 0; i < count; ++i) {
         const PictureDraw& d = draws[i];
         if (!d.picture) continue;
         const Picture& pic = *d.picture;
+        // Cut in pieces: a pass down the pieces.
+        if (widePieces && pic.pieces) {
+            if (d.tint == 0) continue;
+            constexpr int kFar = 1 << 24;
+            if (d.x < -kFar || d.x > kFar || d.y < -kFar || d.y > kFar) continue;
+            const wide::Placed placed{t.pixels,
+                                      t.width,
+                                      static_cast<long>(d.x) - t.originX,
+                                      static_cast<long>(d.y) - t.originY,
+                                      PixelRect{t.bounds.x0 - t.originX, t.bounds.y0 - t.originY,
+                                                t.bounds.x1 - t.originX, t.bounds.y1 - t.originY},
+                                      &pic,
+                                      weightsOf(d.tint)};
+            widePieces(placed);
+            continue;
+        }
         const PixelRect r = insideBounds(t, pic, d.x, d.y);
         if (r.empty()) continue;
         if (!wideCopy) {
@@ -865,9 +887,7 @@ void copyPictures(const Target& t, const PictureDraw* draws, size_t count, Blend
         rows.from = r.x0;
         rows.to = r.x1;
         rows.room = std::min(pic.stride, t.bounds.x1 - d.x);
-        rows.weights = static_cast<uint64_t>(weightOf(c & 0xFF)) | static_cast<uint64_t>(weightOf((c >> 8) & 0xFF)) << 16 |
-                       static_cast<uint64_t>(weightOf((c >> 16) & 0xFF)) << 32 |
-                       static_cast<uint64_t>(weightOf(c >> 24)) << 48;
+        rows.weights = weightsOf(c);
         wideCopy(rows);
     }
 }

@@ -91,13 +91,20 @@ struct RowSpan {
     uint16_t begin = 0, end = 0;
 };
 
+namespace wide {
+struct Pieces;
+}
+
 // A picture at its size on the target: premultiplied pixels, rows from the
 // top, `stride` apart (at least `width`; the columns past the width are
-// transparent and may be read), and (optionally) each row's used part.
+// transparent and may be read), (optionally) each row's used part, and
+// (optionally) its used part cut into pieces for the eight-at-a-time copies
+// (see RasterWide.h).
 struct Picture {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0, stride = 0;
     const RowSpan* rows = nullptr;  // null: every row is used whole
+    const wide::Pieces* pieces = nullptr;
 };
 
 // Copies `picture` pixel for pixel with its top-left pixel on target pixel

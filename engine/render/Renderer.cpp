@@ -509,21 +509,30 @@ void Renderer::drawTexturedSquares(Texture2D* texture, const TexturedSquare* squ
     if (!texels) return;
     const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
     const BlendMode mode = blendModeOf(blend);
-    // The copies of this batch by side, for the usual square sizes.
-    constexpr int kSides = 64;
-    const raster::Picture* bySide[kSides] = {};
-    _pictureDraws.clear();
+    // The copies of this texture by side, for the usual square sizes, kept
+    // for the frame's other batches of it.
+    const PixelBuffer* source = texture->getPixels().get();
+    if (_squareCopies.texels != texels || _squareCopies.source != source || _squareCopies.frame != _frames) {
+        _squareCopies = SquareCopies{};
+        _squareCopies.texels = texels;
+        _squareCopies.source = source;
+        _squareCopies.frame = _frames;
+    }
+    const raster::Picture** bySide = _squareCopies.bySide;
+    _pictureDraws.resize(count);
+    size_t drawn = 0;
     auto flush = [&] {
-        if (_pictureDraws.empty()) return;
+        if (drawn == 0) return;
         const raster::Target t = target();
-        _draws += static_cast<int>(_pictureDraws.size()) - 1;
-        raster::copyPictures(t, _pictureDraws.data(), _pictureDraws.size(), mode);
-        _pictureDraws.clear();
+        _draws += static_cast<int>(drawn) - 1;
+        raster::copyPictures(t, _pictureDraws.data(), drawn, mode);
+        drawn = 0;
     };
+    const float scaleX = m.a, scaleY = -m.d;
     for (size_t i = 0; i < count; ++i) {
         const TexturedSquare& q = squares[i];
         if (q.tint.a == 0 || !(q.size > 0)) continue;
-        const float w = q.size * m.a, h = q.size * -m.d;
+        const float w = q.size * scaleX, h = q.size * scaleY;
         if (!(w < PictureCopies::kMaxSide) || !(h < PictureCopies::kMaxSide)) {
             flush();
             asQuad(q);
@@ -532,7 +541,7 @@ void Renderer::drawTexturedSquares(Texture2D* texture, const TexturedSquare* squ
         const int pw = static_cast<int>(w + 0.5f), ph = static_cast<int>(h + 0.5f);
         const float cx = m.a * q.centre.x + m.tx, cy = m.d * q.centre.y + m.ty;
         if (pw <= 0 || ph <= 0 || !(std::fabs(cx) < kFarPixels) || !(std::fabs(cy) < kFarPixels)) continue;
-        const bool memo = pw == ph && pw < kSides;
+        const bool memo = pw == ph && pw < SquareCopies::kSides;
         const raster::Picture* picture = memo ? bySide[pw] : nullptr;
         if (!picture) {
             picture = _copies.bySize(texture->getPixels(), texels, tw, th, pw, ph, _frames);
@@ -542,7 +551,7 @@ void Renderer::drawTexturedSquares(Texture2D* texture, const TexturedSquare* squ
         // Whole pixels, the square's centre rounded to the nearest.
         const int x = floorToInt(cx - static_cast<float>(pw) * 0.5f + 0.5f);
         const int y = floorToInt(cy - static_cast<float>(ph) * 0.5f + 0.5f);
-        _pictureDraws.push_back(raster::PictureDraw{picture, x, y, premultiplied(q.tint)});
+        _pictureDraws[drawn++] = raster::PictureDraw{picture, x, y, premultiplied(q.tint)};
     }
     flush();
 }

@@ -226,6 +226,15 @@ private:
     std::unordered_map<const PixelBuffer*, Converted> _converted;
     PictureCopies _copies;
     std::vector<raster::PictureDraw> _pictureDraws;  // reused by drawTexturedSquares
+    // The copies by size drawTexturedSquares found for one texture this frame.
+    struct SquareCopies {
+        static constexpr int kSides = 64;
+        const uint32_t* texels = nullptr;
+        const PixelBuffer* source = nullptr;
+        uint64_t frame = 0;
+        const raster::Picture* bySide[kSides] = {};
+    };
+    SquareCopies _squareCopies;
 };
 
 }  // namespace engine

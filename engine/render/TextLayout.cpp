@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/base/Utf8.h"
 
@@ -32,12 +33,10 @@ bool canBreakBetween(char32_t a, char32_t b) {
     return !isClosingPunctuation(b) && !isOpeningPunctuation(a);
 }
 
-struct Line {
-    std::u32string chars;
-};
+using Line = std::u32string_view;
 
 // Pen advance of chars[from, to) with kerning inside the range.
-float runWidth(const std::u32string& s, size_t from, size_t to, const TextMetrics& m) {
+float runWidth(Line s, size_t from, size_t to, const TextMetrics& m) {
     float w = 0;
     for (size_t i = from; i < to; ++i) {
         if (i > from) w += m.kerning(s[i - 1], s[i]);
@@ -46,21 +45,21 @@ float runWidth(const std::u32string& s, size_t from, size_t to, const TextMetric
     return w;
 }
 
-size_t trimEnd(const std::u32string& s, size_t from, size_t to) {
+size_t trimEnd(Line s, size_t from, size_t to) {
     while (to > from && isSpace(s[to - 1])) --to;
     return to;
 }
 
 // Splits one paragraph (no '\n') into lines no wider than maxWidth.
-void wrapParagraph(const std::u32string& p, float maxWidth, const TextMetrics& m, std::vector<Line>& out) {
+void wrapParagraph(Line p, float maxWidth, const TextMetrics& m, std::vector<Line>& out) {
     if (maxWidth <= 0) {
-        out.push_back({p});
+        out.push_back(p);
         return;
     }
     size_t start = 0;
     const size_t n = p.size();
     if (n == 0) {
-        out.push_back({p});
+        out.push_back(p);
         return;
     }
     while (start < n) {
@@ -78,10 +77,17 @@ void wrapParagraph(const std::u32string& p, float maxWidth, const TextMetrics& m
             x = next;
         }
         if (i == n) end = n;
-        out.push_back({p.substr(start, trimEnd(p, start, end) - start)});
+        out.push_back(p.substr(start, trimEnd(p, start, end) - start));
         start = end;
         while (start < n && isSpace(p[start]) && end != n) ++start;  // spaces at a wrap are dropped
     }
+}
+
+// A text of one line that needs no changing: no line break, tab or other
+// control character, and no width to wrap at.
+bool isOneLine(const std::u32string& text, const TextLayoutOptions& options) {
+    if (options.dimensions.width > 0) return false;
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x20 && c != 0x7F; });
 }
 
 }  // namespace
@@ -105,34 +111,63 @@ TextLayoutResult layoutText(const std::string& utf8, const TextMetrics& metrics,
 
 TextLayoutResult layoutText(const std::u32string& input, const TextMetrics& m, const TextLayoutOptions& options) {
     TextLayoutResult r;
+    layoutText(input, m, options, r);
+    return r;
+}
+
+void layoutText(const std::u32string& input, const TextMetrics& m, const TextLayoutOptions& options,
+                TextLayoutResult& r) {
+    r.glyphs.clear();
+    r.lines.clear();
     r.lineHeight = m.lineHeight();
     r.ascender = m.ascender();
 
     // Paragraphs; other control characters take no room, a tab is a space.
-    std::vector<std::u32string> paragraphs(1);
-    for (char32_t c : input) {
-        if (c == '\n') {
-            paragraphs.emplace_back();
-        } else if (c == '\t') {
-            paragraphs.back().push_back(' ');
-        } else if (c >= 0x20 && c != 0x7F) {
-            paragraphs.back().push_back(c);
+    // A text of one plain line (most labels) is its own paragraph and line,
+    // and needs nothing allocated.
+    std::vector<std::u32string> paragraphs;
+    std::vector<Line> wrapped;
+    Line single;
+    const Line* lines = nullptr;
+    size_t lineCount = 0;
+    if (isOneLine(input, options)) {
+        if (!input.empty()) {
+            single = input;
+            lines = &single;
+            lineCount = 1;
         }
+    } else {
+        paragraphs.emplace_back();
+        for (char32_t c : input) {
+            if (c == '\n') {
+                paragraphs.emplace_back();
+            } else if (c == '\t') {
+                paragraphs.back().push_back(' ');
+            } else if (c >= 0x20 && c != 0x7F) {
+                paragraphs.back().push_back(c);
+            }
+        }
+        const bool empty = paragraphs.size() == 1 && paragraphs[0].empty();
+        if (!empty) {
+            for (const auto& p : paragraphs) wrapParagraph(p, options.dimensions.width, m, wrapped);
+        }
+        lines = wrapped.data();
+        lineCount = wrapped.size();
     }
-    const bool empty = paragraphs.size() == 1 && paragraphs[0].empty();
 
-    std::vector<Line> lines;
-    if (!empty) {
-        for (const auto& p : paragraphs) wrapParagraph(p, options.dimensions.width, m, lines);
+    float singleWidth = 0;
+    std::vector<float> manyWidths;
+    float* widths = &singleWidth;
+    if (lineCount > 1) {
+        manyWidths.resize(lineCount);
+        widths = manyWidths.data();
     }
-
-    std::vector<float> widths;
     float maxWidth = 0;
-    for (const auto& line : lines) {
-        widths.push_back(runWidth(line.chars, 0, line.chars.size(), m));
-        maxWidth = std::max(maxWidth, widths.back());
+    for (size_t li = 0; li < lineCount; ++li) {
+        widths[li] = runWidth(lines[li], 0, lines[li].size(), m);
+        maxWidth = std::max(maxWidth, widths[li]);
     }
-    const float textHeight = static_cast<float>(lines.size()) * r.lineHeight;
+    const float textHeight = static_cast<float>(lineCount) * r.lineHeight;
     const float boxW = options.dimensions.width > 0 ? options.dimensions.width : std::ceil(maxWidth);
     const float boxH = options.dimensions.height > 0 ? options.dimensions.height : std::ceil(textHeight);
     r.contentSize = Size(boxW, boxH);
@@ -141,8 +176,12 @@ TextLayoutResult layoutText(const std::u32string& input, const TextMetrics& m, c
     if (options.vAlignment == TextVAlignment::CENTER) top = boxH - (boxH - textHeight) / 2;
     if (options.vAlignment == TextVAlignment::BOTTOM) top = textHeight;
 
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const std::u32string& s = lines[li].chars;
+    size_t glyphs = 0;
+    for (size_t li = 0; li < lineCount; ++li) glyphs += lines[li].size();
+    r.glyphs.reserve(glyphs);
+    r.lines.reserve(lineCount);
+    for (size_t li = 0; li < lineCount; ++li) {
+        const Line s = lines[li];
         TextLine tl;
         tl.width = widths[li];
         if (options.hAlignment == TextHAlignment::CENTER) tl.x = (boxW - tl.width) / 2;
@@ -163,7 +202,6 @@ TextLayoutResult layoutText(const std::u32string& input, const TextMetrics& m, c
         tl.glyphCount = s.size();
         r.lines.push_back(tl);
     }
-    return r;
 }
 
 }  // namespace engine

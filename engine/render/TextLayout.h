@@ -50,6 +50,9 @@ struct TextLayoutResult {
 
 TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metrics,
                             const TextLayoutOptions& options = TextLayoutOptions());
+// The same into `out`, whose vectors keep their room for the next text.
+void layoutText(const std::u32string& text, const TextMetrics& metrics, const TextLayoutOptions& options,
+                TextLayoutResult& out);
 // UTF-8 text; malformed bytes are laid out as U+FFFD.
 TextLayoutResult layoutText(const std::string& utf8, const TextMetrics& metrics,
                             const TextLayoutOptions& options = TextLayoutOptions());

@@ -366,48 +366,51 @@ void Label::setAdditionalKerning(float space) {
     updateContent();
 }
 
-std::unique_ptr<TextMetrics> Label::makeMetrics() const {
+template <typename F>
+bool Label::withMetrics(F&& use) const {
+    // Made on the stack: a label's text changes often.
     switch (_type) {
         case LabelType::SYSTEM_FONT:
         case LabelType::TTF:
-            if (_font) return std::make_unique<SizedFont>(_font.get(), _fontSize);
-            break;
+            if (!_font) return false;
+            use(SizedFont(_font.get(), _fontSize));
+            return true;
         case LabelType::BMFONT:
-            if (_bmFont) return std::make_unique<BMFontMetrics>(*_bmFont);
-            break;
+            if (!_bmFont) return false;
+            use(BMFontMetrics(*_bmFont));
+            return true;
         case LabelType::CHARMAP:
-            if (_charMapTexture) {
-                return std::make_unique<FixedCellMetrics>(static_cast<float>(_itemWidth),
-                                                          static_cast<float>(_itemHeight));
-            }
-            break;
+            if (!_charMapTexture) return false;
+            use(FixedCellMetrics(static_cast<float>(_itemWidth), static_cast<float>(_itemHeight)));
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 void Label::updateContent() {
-    _layout = TextLayoutResult();
     _quads.clear();
-    if (std::unique_ptr<TextMetrics> base = makeMetrics()) {
-        const SpacedMetrics metrics(*base, _additionalKerning);
+    const bool laidOut = withMetrics([this](const TextMetrics& base) {
+        const SpacedMetrics metrics(base, _additionalKerning);
         const float wrapWidth = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
-        const std::u32string text =
-            _lineBreakWithoutSpace && wrapWidth > 0 ? breakAnywhere(_codePoints, metrics, wrapWidth) : _codePoints;
+        const bool breakingAnywhere = _lineBreakWithoutSpace && wrapWidth > 0;
+        const std::u32string broken = breakingAnywhere ? breakAnywhere(_codePoints, metrics, wrapWidth) : std::u32string();
+        const std::u32string& text = breakingAnywhere ? broken : _codePoints;
         TextLayoutOptions options;
         options.dimensions = Size(wrapWidth, _dimensions.height);
         options.hAlignment = _hAlignment;
         options.vAlignment = _vAlignment;
-        _layout = layoutText(text, metrics, options);
+        layoutText(text, metrics, options, _layout);
         if (_dimensions.width <= 0 && wrapWidth > 0) {
             // Wrapped at the max line width, but only as wide as the widest
             // line: laying out again at that width keeps the same breaks.
             float widest = 0;
             for (const TextLine& line : _layout.lines) widest = std::max(widest, line.width);
             options.dimensions.width = widest > 0 ? std::min(std::ceil(widest), wrapWidth) : 0;
-            _layout = layoutText(text, metrics, options);
+            layoutText(text, metrics, options, _layout);
         }
         buildQuads();
-    }
+    });
+    if (!laidOut) _layout = TextLayoutResult();
     setContentSize(_layout.contentSize);
 }
 

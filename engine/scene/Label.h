@@ -191,7 +191,10 @@ private:
     bool useBMFont(const std::string& fntFile, const Vec2& imageOffset);
     bool useCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
     void dropSources();
-    std::unique_ptr<TextMetrics> makeMetrics() const;
+    // Calls use(const TextMetrics&) with the metrics of the label's font;
+    // false when it has none.
+    template <typename F>
+    bool withMetrics(F&& use) const;
     void updateContent();
     void buildQuads();
     bool quadFor(const GlyphPlacement& g, LabelGlyphQuad& quad);

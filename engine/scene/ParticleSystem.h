@@ -30,7 +30,12 @@
 // spin and colour; draw() hands them to the renderer with the texture, the
 // blend function and the node's displayed opacity: unturned ones as squares
 // on whole pixels (see Renderer::drawTexturedSquares), turned ones as quads.
+//
+// The live particles are kept as one array per quantity (a structure of
+// arrays in one buffer), so that emitting a burst and each frame's steps run
+// straight down the arrays.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -57,6 +62,7 @@ public:
     // Upper bound of totalParticles; larger requests are clamped with a log line.
     static constexpr int kMaxTotalParticles = 10000;
 
+    // One live particle, as getParticles() describes it.
     struct Particle {
         Vec2 pos;       // offset from the emission origin
         Vec2 startPos;  // emission origin: world (FREE) or parent (RELATIVE) space
@@ -103,7 +109,7 @@ public:
     void resetSystem();
     // Emitting (not stopped and its duration not yet over).
     bool isActive() const { return _active; }
-    int getParticleCount() const { return static_cast<int>(_particles.size()); }
+    int getParticleCount() const { return static_cast<int>(_count); }
     bool isFull() const { return getParticleCount() >= _totalParticles; }
     float getElapsed() const { return static_cast<float>(_elapsed); }
     void setAutoRemoveOnFinish(bool on) { _autoRemoveOnFinish = on; }
@@ -111,8 +117,8 @@ public:
     // Emits up to `count` particles at once (bounded by free room).
     void addParticles(int count);
 
-    // The live particles, in no particular order.
-    const std::vector<Particle>& getParticles() const { return _particles; }
+    // The live particles, in no particular order (a copy).
+    std::vector<Particle> getParticles() const;
     // The drawing data of every live particle (the vector is reused).
     void getQuads(std::vector<Quad>& out) const;
 
@@ -223,28 +229,60 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
     ParticleSystem();
+    ~ParticleSystem() override;
 
 private:
+    // The quantities kept per particle (see Particle), each an array of
+    // _stride floats in _store: room for _capacity particles and a batch of
+    // emission's worth past the last, so that emission works on whole
+    // batches.
+    enum Field : int {
+        kPosX, kPosY, kStartX, kStartY,
+        kRed, kGreen, kBlue, kAlpha, kDeltaRed, kDeltaGreen, kDeltaBlue, kDeltaAlpha,
+        kSize, kDeltaSize, kRotation, kDeltaRotation, kTimeToLive,
+        kDirX, kDirY, kRadialAccel, kTangentialAccel,
+        kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius,
+        kFieldCount
+    };
+    float* field(Field f) { return _store.get() + static_cast<size_t>(f) * _stride; }
+    const float* field(Field f) const { return _store.get() + static_cast<size_t>(f) * _stride; }
+
     // Where a new particle starts, in the space its position type keeps it in
     // (the same for every particle of one emission batch).
     Vec2 emissionOrigin() const;
-    void emitOne(const Vec2& origin);
-    // Grows the particle array for `count` more particles (at most up to
-    // totalParticles): the storage follows what is actually emitted rather
-    // than being taken whole for every system created.
+    // Emits up to `count` particles from `origin` (bounded by free room).
+    void emit(size_t count, const Vec2& origin);
+    enum Quantity : int;
+    struct EmitBatch;
+    // One batch's particles worked out W at a time (wide: eight, with AVX2).
+    template <int W>
+    static void emitLanes(const EmitBatch& batch);
+    static void emitWide(const EmitBatch& batch);
+    // Makes room for `count` more particles (at most up to totalParticles):
+    // a small system's whole store at once, a large one's as it fills. Stores
+    // come from and go back to a pool shared by every system.
     void makeRoomFor(size_t count);
-    // Uniform in [-1, 1], from 24 random bits: the same floats on every platform.
-    float r11() { return static_cast<float>(_rng() >> 8) * (2.0f / 16777216.0f) - 1.0f; }
-    // base widened by a uniform draw in [-var, var]; no draw for a var of 0.
-    float vary(float base, float var) { return var == 0 ? base : base + var * r11(); }
-    // Each channel widened in turn, then clamped to 0 .. 1.
-    Color4F varyColor(const Color4F& base, const Color4F& var);
+    // Particle `from` copied over particle `to`.
+    void moveParticle(size_t from, size_t to);
+    // Ages every live particle by dt and drops the dead ones, each replaced
+    // by the last.
+    void ageAndDropDead(float dt);
+    void move(float dt);
     void applyDefaultBlend();
-    // Calls f(const Quad&) for each live particle, as getQuads gives them.
-    template <class F>
-    void forEachQuad(F&& f) const;
+    // One particle drawn as a quad turned by its spin (or untextured).
+    void drawTurned(Renderer* renderer, const AffineTransform& transform, const Vec2& position, float size,
+                    float rotation, const Color4B& tint);
+    // From the space the particles live in (see PositionType) to the node's.
+    AffineTransform particlesToNode() const;
+    // Where particles first .. first + count - 1 are, in the node's space,
+    // four at a time (a last step may take up to three more from the room
+    // past the last particle).
+    void place(size_t first, size_t count, const AffineTransform& toNode, float* x, float* y) const;
 
-    std::vector<Particle> _particles;
+    std::unique_ptr<float[]> _store;
+    size_t _capacity = 0, _stride = 0, _count = 0;
+    // Some live particle has a radial or tangential acceleration.
+    bool _accelerated = false;
     std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 

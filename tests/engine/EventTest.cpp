@@ -73,6 +73,48 @@ TEST(EventDispatcher, TouchOrderIsFixedNegativeThenFrontMostNodeThenFixedPositiv
                                   "fixed+5 began"}));
 }
 
+// The order follows the tree as it is at each touch: reordered and moved
+// nodes, z-orders changed, and the notification node drawn over the scene.
+TEST(EventDispatcher, TouchOrderFollowsTheTreeAsItChanges) {
+    Recorder r;
+    engine::testing::Harness h;
+    h.run(Scene::create());
+    Node* left = child(h.runningScene(), 0);
+    Node* right = child(h.runningScene(), 0);
+    Node* a = child(left, 0);
+    Node* b = child(left, 0);
+    Node* deep = child(child(right, -2), 0);
+    RefPtr<Node> notification(Node::create());
+    h.director()->setNotificationNode(notification.get());
+    Node* note = child(notification.get(), -1);
+    r.onNode(a, "a");
+    r.onNode(b, "b");
+    r.onNode(left, "left");
+    r.onNode(right, "right");
+    r.onNode(deep, "deep");
+    r.onNode(note, "note");
+    r.onNode(notification.get(), "notification");
+    auto touch = [&] {
+        r.journal.clear();
+        h.touchDown(1, 1);
+        h.touchUp(1, 1);
+        return r.journal;
+    };
+    EXPECT_EQ(touch(), Journal({"notification began", "note began", "right began", "deep began", "b began",
+                                "a began", "left began"}));
+    left->reorderChild(a, 0);  // a comes after b among equals
+    right->setLocalZOrder(-1);
+    EXPECT_EQ(touch(), Journal({"notification began", "note began", "a began", "b began", "left began",
+                                "right began", "deep began"}));
+    RefPtr<Node> keep(deep);
+    deep->removeFromParentAndCleanup(false);
+    a->addChild(deep, -5);  // drawn before a, after b
+    EXPECT_EQ(touch(), Journal({"notification began", "note began", "a began", "deep began", "b began",
+                                "left began", "right began"}));
+    h.director()->setNotificationNode(nullptr);
+    EXPECT_EQ(touch(), Journal({"a began", "deep began", "b began", "left began", "right began"}));
+}
+
 TEST(EventDispatcher, ASwallowingClaimerEndsBeganAndOnlyClaimersGetTheRest) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "engine/scene/ParticleRandom.h"
 
@@ -27,6 +28,31 @@ TEST(ParticleRandomTest, ReseedingRestartsAndSeedsGiveDifferentSequences) {
     engine::ParticleRandom c(7);
     for (int i = 0; i < 100; ++i) seen.insert(c());
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seen.count(b()), 0u) << "draw " << i;
+}
+
+// A batch of draws is the sequence one call at a time gives, row by row,
+// stored column by column, and leaves the generator where those calls would.
+TEST(ParticleRandomTest, FillColumnsGivesTheDrawsOfSuccessiveCalls) {
+    struct Shape {
+        size_t rows, columns, stride;
+    };
+    const bool wide = engine::ParticleRandom::wideFill();
+    for (bool four : {false, true}) {
+        if (four && !wide) continue;  // no AVX2 here: one way only
+        engine::ParticleRandom::setWideFill(four);
+        for (const Shape& shape : {Shape{1, 1, 1}, Shape{1, 7, 1}, Shape{5, 1, 8}, Shape{3, 6, 3}, Shape{64, 19, 64},
+                                   Shape{50, 6, 52}}) {
+            engine::ParticleRandom one(99), batch(99);
+            std::vector<uint32_t> expected(shape.stride * shape.columns), got(expected.size());
+            for (size_t r = 0; r < shape.rows; ++r) {
+                for (size_t c = 0; c < shape.columns; ++c) expected[c * shape.stride + r] = one();
+            }
+            batch.fillColumns(got.data(), shape.rows, shape.columns, shape.stride);
+            EXPECT_EQ(got, expected) << shape.rows << " x " << shape.columns << (four ? ", four rows at a time" : "");
+            EXPECT_EQ(batch(), one()) << "after " << shape.rows << " x " << shape.columns;
+        }
+    }
+    engine::ParticleRandom::setWideFill(wide);
 }
 
 }  // namespace

@@ -97,48 +97,103 @@ TEST(PictureCopies, AnotherScaleOrPictureIsDrawnAfresh) {
     EXPECT_EQ(drawFrame(r.get(), other.get(), larger), drawFrame(fresh2.get(), other.get(), larger));
 }
 
+// A picture w x h of random premultiplied pixels (about a quarter of them
+// transparent) in random row spans, with the wide copies' room past each row.
+struct SpannedPicture {
+    std::vector<uint32_t> pixels;
+    std::vector<raster::RowSpan> rows;
+    raster::Picture picture;
+
+    SpannedPicture(int w, int h, std::mt19937& rng) {
+        const int stride = ((w + 7) & ~7) + 8;
+        pixels.assign(static_cast<size_t>(stride) * h, 0);
+        rows.resize(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const int a = static_cast<int>(rng() % static_cast<unsigned>(w));
+            const int b = a + 1 + static_cast<int>(rng() % static_cast<unsigned>(w - a));
+            for (int x = a; x < b; ++x) {
+                const uint32_t alpha = rng() % 4 == 0 ? 0 : (rng() % 3 == 0 ? 255 : rng() % 256);
+                auto c = [&] { return alpha == 0 ? 0u : static_cast<uint32_t>(rng() % (alpha + 1)); };
+                pixels[static_cast<size_t>(y) * stride + x] = raster::pack(c(), c(), c(), alpha);
+            }
+            rows[static_cast<size_t>(y)] = raster::RowSpan{static_cast<uint16_t>(a), static_cast<uint16_t>(b)};
+        }
+        picture = raster::Picture{pixels.data(), w, h, stride, rows.data()};
+    }
+};
+
+// The same opaque random frame each time, w x h, and a target over it.
+std::vector<uint32_t> noisyFrame(int w, int h) {
+    std::mt19937 back(9);
+    std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
+    for (uint32_t& p : frame) p = raster::pack(back() % 256, back() % 256, back() % 256, 255);
+    return frame;
+}
+raster::Target targetOver(std::vector<uint32_t>& frame, int w, int h, const raster::PixelRect& bounds) {
+    raster::Target t;
+    t.pixels = frame.data();
+    t.width = w;
+    t.height = h;
+    t.bounds = bounds;
+    return t;
+}
+
 // The eight-at-a-time copies give every pixel exactly as the four-at-a-time
 // ones do, so frames never depend on the machine.
 TEST(PictureCopies, WideKernelsGiveTheSamePixels) {
     if (!raster::wide::enabled()) GTEST_SKIP() << "this machine has no AVX2";
     std::mt19937 rng(5);
-    auto pixel = [&rng] {
-        const uint32_t a = rng() % 4 == 0 ? 0 : (rng() % 3 == 0 ? 255 : rng() % 256);
-        auto c = [&] { return a == 0 ? 0u : static_cast<uint32_t>(rng() % (a + 1)); };
-        return raster::pack(c(), c(), c(), a);
-    };
     const raster::BlendMode modes[] = {raster::BlendMode::NORMAL, raster::BlendMode::ADD, raster::BlendMode::REPLACE,
                                        raster::BlendMode::MULTIPLY};
     for (int w = 1; w <= 37; w += 3) {
-        const int h = 5, stride = ((w + 7) & ~7) + 8;
-        std::vector<uint32_t> pic(static_cast<size_t>(stride) * h, 0);
-        std::vector<raster::RowSpan> rows(h);
-        for (int y = 0; y < h; ++y) {
-            const int a = static_cast<int>(rng() % static_cast<unsigned>(w)), b = a + 1 + static_cast<int>(rng() % static_cast<unsigned>(w - a));
-            for (int x = a; x < b; ++x) pic[static_cast<size_t>(y) * stride + x] = pixel();
-            rows[y] = raster::RowSpan{static_cast<uint16_t>(a), static_cast<uint16_t>(b)};
-        }
-        const raster::Picture picture{pic.data(), w, h, stride, rows.data()};
+        const SpannedPicture pic(w, 5, rng);
         for (raster::BlendMode mode : modes) {
             for (int place = 0; place < 4; ++place) {
                 std::vector<uint32_t> frames[2];
                 const int x = place == 0 ? 3 : place == 1 ? -2 : place == 2 ? 61 - w / 2 : 17;
                 const uint32_t tint = place == 3 ? 0xFFFFFFFFu : raster::pack(120, 200, 30, 210);
                 for (int wide = 0; wide < 2; ++wide) {
-                    std::mt19937 back(9);
-                    frames[wide].resize(64 * 16);
-                    for (uint32_t& p : frames[wide]) p = raster::pack(back() % 256, back() % 256, back() % 256, 255);
-                    raster::Target t;
-                    t.pixels = frames[wide].data();
-                    t.width = 64;
-                    t.height = 16;
-                    t.bounds = raster::PixelRect{0, 0, place == 2 ? 60 : 64, 16};
+                    frames[wide] = noisyFrame(64, 16);
                     raster::wide::setEnabled(wide == 1);
-                    raster::copyPicture(t, picture, x, 4, tint, mode);
+                    raster::copyPicture(targetOver(frames[wide], 64, 16, raster::PixelRect{0, 0, place == 2 ? 60 : 64, 16}),
+                                        pic.picture, x, 4, tint, mode);
                 }
                 raster::wide::setEnabled(true);
                 EXPECT_EQ(frames[0], frames[1]) << "width " << w << ", mode " << static_cast<int>(mode) << ", place "
                                                 << place;
+            }
+        }
+    }
+}
+
+// A picture cut in pieces is copied exactly as row by row, wherever it
+// lands: wholly inside, across each edge of the target and of a clip, and
+// outside.
+TEST(PictureCopies, PiecesGiveTheSamePixelsAsRows) {
+    if (!raster::wide::enabled()) GTEST_SKIP() << "this machine has no AVX2";
+    std::mt19937 rng(11);
+    struct Place {
+        int x, y;
+        raster::PixelRect bounds;
+    };
+    const raster::PixelRect whole{0, 0, 64, 24};
+    const Place places[] = {{10, 5, whole},  {-3, 5, whole}, {45, 5, whole},  {20, -4, whole},
+                            {20, 20, whole}, {30, 8, raster::PixelRect{33, 10, 50, 14}}, {-40, 5, whole}};
+    for (int w : {5, 12, 13, 20, 30}) {
+        SpannedPicture pic(w, 9, rng);
+        raster::wide::Pieces pieces;
+        pieces.cut(pic.picture);
+        for (raster::BlendMode mode : {raster::BlendMode::NORMAL, raster::BlendMode::ADD}) {
+            for (const Place& place : places) {
+                std::vector<uint32_t> frames[2];
+                for (int cut = 0; cut < 2; ++cut) {
+                    frames[cut] = noisyFrame(64, 24);
+                    pic.picture.pieces = cut ? &pieces : nullptr;
+                    raster::copyPicture(targetOver(frames[cut], 64, 24, place.bounds), pic.picture, place.x, place.y,
+                                        raster::pack(120, 200, 30, 210), mode);
+                }
+                EXPECT_EQ(frames[0], frames[1]) << "width " << w << ", mode " << static_cast<int>(mode) << ", at "
+                                                << place.x << ", " << place.y;
             }
         }
     }
