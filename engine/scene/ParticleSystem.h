@@ -244,6 +244,15 @@ private:
         kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius,
         kFieldCount
     };
+    // Fields that only some systems need come in groups. A group not stored
+    // reads 0 for every live particle without having been written: a system
+    // of one mode, unaccelerated, then writes a third fewer fields per
+    // particle it emits. A group is stored (its 0s written for the live
+    // particles) once something needs it, until no particle is left.
+    enum Group : unsigned { kDirGroup = 1, kAccelGroup = 2, kRadiusGroup = 4 };
+    static unsigned groupOf(Field f);
+    bool isStored(Field f) const { return (groupOf(f) & ~_storedGroups) == 0; }
+    void storeGroup(Group g);
     float* field(Field f) { return _store.get() + static_cast<size_t>(f) * _stride; }
     const float* field(Field f) const { return _store.get() + static_cast<size_t>(f) * _stride; }
 
@@ -281,8 +290,10 @@ private:
 
     std::unique_ptr<float[]> _store;
     size_t _capacity = 0, _stride = 0, _count = 0;
-    // Some live particle has a radial or tangential acceleration.
+    // Some live particle has a radial or tangential acceleration (then the
+    // accelerations are stored).
     bool _accelerated = false;
+    unsigned _storedGroups = 0;
     std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 
