@@ -171,6 +171,14 @@ unsigned ParticleSystem::groupOf(Field f) {
         case kRadius:
         case kDeltaRadius:
             return kRadiusGroup;
+        case kDeltaSize:
+            return kSizeChangeGroup;
+        case kDeltaRotation:
+            return kSpinChangeGroup;
+        case kDeltaRed:
+        case kDeltaGreen:
+        case kDeltaBlue:
+            return kTintChangeGroup;
         default:
             return 0;
     }
@@ -272,6 +280,7 @@ struct ParticleSystem::EmitBatch {
     size_t steps;  // the batch's particles and the few past them, a whole number of steps
     bool gravity, endSize, endRadius;
     bool dir, accel, radius;  // the groups written (the other mode's as 0s)
+    bool sizeChange, spinChange, tintChange;
     float originX, originY;
     float* fields[kFieldCount];  // each at the batch's first particle
 };
@@ -312,6 +321,17 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
     } else {
         storeGroup(kRadiusGroup);
     }
+    // A change is 0 where the start and the end are one constant.
+    if (endSize) storeGroup(kSizeChangeGroup);
+    if (var[START_SPIN] != 0 || var[END_SPIN] != 0 || base[START_SPIN] != base[END_SPIN]) {
+        storeGroup(kSpinChangeGroup);
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (var[START_R + c] != 0 || var[END_R + c] != 0 ||
+            clamp01(base[START_R + c]) != clamp01(base[END_R + c])) {
+            storeGroup(kTintChangeGroup);
+        }
+    }
 
     // A batch at a time, eight particles a step where the machine has AVX2,
     // else four. A batch's last step may take a few more, worked out from
@@ -329,6 +349,9 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
                     (_storedGroups & kDirGroup) != 0,
                     (_storedGroups & kAccelGroup) != 0,
                     (_storedGroups & kRadiusGroup) != 0,
+                    (_storedGroups & kSizeChangeGroup) != 0,
+                    (_storedGroups & kSpinChangeGroup) != 0,
+                    (_storedGroups & kTintChangeGroup) != 0,
                     origin.x,
                     origin.y,
                     {}};
@@ -392,15 +415,20 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
         for (int c = 0; c < 4; ++c) {
             const F first = clamp01(load<W>(value[START_R + c] + i));
             store<W>(out[kRed + c] + i, first);
-            store<W>(out[kDeltaRed + c] + i, (clamp01(load<W>(value[END_R + c] + i)) - first) * inverse);
+            if (c == 3 || b.tintChange) {
+                store<W>(out[kDeltaRed + c] + i, (clamp01(load<W>(value[END_R + c] + i)) - first) * inverse);
+            }
         }
         const F first = atLeast0(load<W>(value[START_SIZE] + i));
         store<W>(out[kSize] + i, first);
         // 0 when the end size is the start size.
-        store<W>(out[kDeltaSize] + i, b.endSize ? (atLeast0(load<W>(value[END_SIZE] + i)) - first) * inverse : zero);
+        if (b.sizeChange) {
+            store<W>(out[kDeltaSize] + i,
+                     b.endSize ? (atLeast0(load<W>(value[END_SIZE] + i)) - first) * inverse : zero);
+        }
         const F spin = load<W>(value[START_SPIN] + i);
         store<W>(out[kRotation] + i, spin);
-        store<W>(out[kDeltaRotation] + i, (load<W>(value[END_SPIN] + i) - spin) * inverse);
+        if (b.spinChange) store<W>(out[kDeltaRotation] + i, (load<W>(value[END_SPIN] + i) - spin) * inverse);
         store<W>(angle + i, load<W>(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
     }
     sinCos<W>(angle, sine, cosine, steps);
@@ -526,15 +554,19 @@ void ParticleSystem::move(float dt) {
             posY[i] = centerY[i] + sine * radius[i];
         }
     }
+    // A change not stored is 0 for every particle: nothing to add.
     for (int c = 0; c < 4; ++c) {
+        if (!isStored(static_cast<Field>(kDeltaRed + c))) continue;
         float* const color = field(static_cast<Field>(kRed + c));
         const float* const delta = field(static_cast<Field>(kDeltaRed + c));
         for (size_t i = 0; i < n; ++i) color[i] += delta[i] * dt;
     }
-    float* const size = field(kSize);
-    const float* const deltaSize = field(kDeltaSize);
-    for (size_t i = 0; i < n; ++i) size[i] = std::max(0.0f, size[i] + deltaSize[i] * dt);
-    if (!_rotationIsDir) {
+    if (isStored(kDeltaSize)) {
+        float* const size = field(kSize);
+        const float* const deltaSize = field(kDeltaSize);
+        for (size_t i = 0; i < n; ++i) size[i] = std::max(0.0f, size[i] + deltaSize[i] * dt);
+    }
+    if (!_rotationIsDir && isStored(kDeltaRotation)) {
         const float* const deltaRotation = field(kDeltaRotation);
         for (size_t i = 0; i < n; ++i) rotation[i] += deltaRotation[i] * dt;
     }

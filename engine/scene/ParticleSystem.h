@@ -246,10 +246,18 @@ private:
     };
     // Fields that only some systems need come in groups. A group not stored
     // reads 0 for every live particle without having been written: a system
-    // of one mode, unaccelerated, then writes a third fewer fields per
-    // particle it emits. A group is stored (its 0s written for the live
-    // particles) once something needs it, until no particle is left.
-    enum Group : unsigned { kDirGroup = 1, kAccelGroup = 2, kRadiusGroup = 4 };
+    // of one mode, unaccelerated, whose size, spin and tint stay as they
+    // start, then writes half the fields per particle it emits. A group is
+    // stored (its 0s written for the live particles) once something needs
+    // it, until no particle is left.
+    enum Group : unsigned {
+        kDirGroup = 1,
+        kAccelGroup = 2,
+        kRadiusGroup = 4,
+        kSizeChangeGroup = 8,   // the change of size
+        kSpinChangeGroup = 16,  // the change of spin
+        kTintChangeGroup = 32,  // the change of red, green and blue
+    };
     static unsigned groupOf(Field f);
     bool isStored(Field f) const { return (groupOf(f) & ~_storedGroups) == 0; }
     void storeGroup(Group g);

@@ -307,6 +307,48 @@ TEST_F(ParticleTest, QuantitiesNeverGivenReadZeroAcrossModeAndAccelerationChange
     }
 }
 
+// Sizes, spins and tints that stay as they start take no change; one given
+// later changes only the particles emitted from then on.
+TEST_F(ParticleTest, ChangesGivenMidLifeLeaveEarlierParticlesAsTheyStarted) {
+    const engine::Color4F grey(0.5f, 0.5f, 0.5f, 1);
+    ParticleSystem* s = plain(64, 1200, 10);  // 20 a frame
+    s->setStartSize(10);
+    s->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    s->setStartSpin(5);
+    s->setEndSpin(5);
+    s->setStartColor(grey);
+    s->setEndColor(grey);
+    s->setStartColorVar(engine::Color4F(0, 0, 0, 0));
+    s->setEndColorVar(engine::Color4F(0, 0, 0, 0));
+    s->setPositionType(ParticleSystem::PositionType::GROUPED);
+    scene->addChild(s);
+    h->step();
+    s->setEndSize(20);
+    s->setEndSpin(15);
+    s->setEndColor(engine::Color4F(1, 0.5f, 0.5f, 1));
+    h->step(2);
+    const std::vector<ParticleSystem::Particle> ps = s->getParticles();
+    ASSERT_EQ(ps.size(), 60u);
+    for (size_t i = 0; i < ps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ParticleSystem::Particle& p = ps[i];
+        if (i < 20) {
+            EXPECT_EQ(p.deltaSize, 0.0f);
+            EXPECT_EQ(p.deltaRotation, 0.0f);
+            EXPECT_EQ(p.deltaColor.r, 0.0f);
+            EXPECT_EQ(p.size, 10.0f);
+            EXPECT_EQ(p.rotation, 5.0f);
+            EXPECT_EQ(p.color.r, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(p.deltaSize, 1.0f);
+            EXPECT_FLOAT_EQ(p.deltaRotation, 1.0f);
+            EXPECT_FLOAT_EQ(p.deltaColor.r, 0.05f);
+            EXPECT_GT(p.size, 10.0f - 1e-6f);
+        }
+        EXPECT_EQ(p.deltaColor.g, 0.0f);
+    }
+}
+
 struct PositionCase {
     ParticleSystem::PositionType type;
     const char* name;
