@@ -188,7 +188,9 @@ void ParticleSystem::storeGroup(Group g) {
     if (_storedGroups & g) return;
     _storedGroups |= g;
     for (int f = 0; f < kFieldCount; ++f) {
-        if (groupOf(static_cast<Field>(f)) == g) std::fill_n(field(static_cast<Field>(f)), _count, 0.0f);
+        if (groupOf(static_cast<Field>(f)) != g) continue;
+        _storedFields |= bit(static_cast<Field>(f));
+        std::fill_n(field(static_cast<Field>(f)), _count, 0.0f);
     }
 }
 
@@ -244,6 +246,7 @@ void ParticleSystem::resetSystem() {
     _count = 0;
     _accelerated = false;
     _storedGroups = 0;
+    _storedFields = 0;
 }
 
 void ParticleSystem::addParticles(int count) {
@@ -497,6 +500,7 @@ void ParticleSystem::ageAndDropDead(float dt) {
     if (_count == 0) {
         _accelerated = false;
         _storedGroups = 0;
+        _storedFields = 0;
     }
 }
 

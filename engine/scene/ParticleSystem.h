@@ -259,7 +259,12 @@ private:
         kTintChangeGroup = 32,  // the change of red, green and blue
     };
     static unsigned groupOf(Field f);
-    bool isStored(Field f) const { return (groupOf(f) & ~_storedGroups) == 0; }
+    static constexpr uint32_t bit(Field f) { return uint32_t{1} << f; }
+    static constexpr uint32_t kGroupedFields =
+        1u << kDirX | 1u << kDirY | 1u << kRadialAccel | 1u << kTangentialAccel | 1u << kCenterX | 1u << kCenterY |
+        1u << kAngle | 1u << kDegreesPerSecond | 1u << kRadius | 1u << kDeltaRadius | 1u << kDeltaSize |
+        1u << kDeltaRotation | 1u << kDeltaRed | 1u << kDeltaGreen | 1u << kDeltaBlue;
+    bool isStored(Field f) const { return (kGroupedFields & ~_storedFields & bit(f)) == 0; }
     void storeGroup(Group g);
     float* field(Field f) { return _store.get() + static_cast<size_t>(f) * _stride; }
     const float* field(Field f) const { return _store.get() + static_cast<size_t>(f) * _stride; }
@@ -302,6 +307,7 @@ private:
     // accelerations are stored).
     bool _accelerated = false;
     unsigned _storedGroups = 0;
+    uint32_t _storedFields = 0;  // the fields of the stored groups
     std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 
