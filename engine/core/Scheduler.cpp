@@ -140,12 +140,20 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Scheduler
         }
         removeUpdate(e);
     }
-    auto e = std::make_unique<UpdateEntry>();
+    std::unique_ptr<UpdateEntry> e = takeUpdateEntry();
     e->target = target;
     e->priority = priority;
     e->paused = paused;
     e->callback = std::move(callback);
-    _updateByTarget[target] = e.get();
+    if (_spareUpdateKeys.empty()) {
+        _updateByTarget.emplace(target, e.get());
+    } else {
+        auto key = std::move(_spareUpdateKeys.back());
+        _spareUpdateKeys.pop_back();
+        key.key() = target;
+        key.mapped() = e.get();
+        _updateByTarget.insert(std::move(key));
+    }
     if (_updating) {
         _pendingUpdates.push_back(std::move(e));
         _dirty = true;
@@ -187,8 +195,28 @@ void Scheduler::removeUpdate(UpdateEntry* e) {
     e->pending = nullptr;
     e->hasPending = false;
     auto it = _updateByTarget.find(e->target);
-    if (it != _updateByTarget.end() && it->second == e) _updateByTarget.erase(it);
+    if (it != _updateByTarget.end() && it->second == e) {
+        if (_spareUpdateKeys.size() < kSpareUpdates) {
+            _spareUpdateKeys.push_back(_updateByTarget.extract(it));
+        } else {
+            _updateByTarget.erase(it);
+        }
+    }
     _dirty = true;
+}
+
+std::unique_ptr<Scheduler::UpdateEntry> Scheduler::takeUpdateEntry() {
+    if (_spareUpdates.empty()) return std::make_unique<UpdateEntry>();
+    std::unique_ptr<UpdateEntry> e = std::move(_spareUpdates.back());
+    _spareUpdates.pop_back();
+    return e;
+}
+
+void Scheduler::spareUpdateEntry(std::unique_ptr<UpdateEntry> e) {
+    if (_spareUpdates.size() >= kSpareUpdates) return;
+    // What the callbacks hold goes now, as it would with the entry.
+    *e = UpdateEntry();
+    _spareUpdates.push_back(std::move(e));
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
@@ -336,14 +364,26 @@ void Scheduler::purge() {
     _timerTargets.erase(std::remove_if(_timerTargets.begin(), _timerTargets.end(),
                                        [](const std::unique_ptr<TimerTarget>& tt) { return tt->removed; }),
                         _timerTargets.end());
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(),
-                                  [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
-                   _updates.end());
+    // The live ones keep their order; the removed ones are kept spare.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _updates.size(); ++i) {
+        if (_updates[i]->removed) {
+            spareUpdateEntry(std::move(_updates[i]));
+        } else {
+            if (kept != i) _updates[kept] = std::move(_updates[i]);
+            ++kept;
+        }
+    }
+    _updates.resize(kept);
     if (!_pendingUpdates.empty()) {
         std::vector<std::unique_ptr<UpdateEntry>> pending;
         pending.swap(_pendingUpdates);
         for (auto& e : pending) {
-            if (!e->removed) insertUpdate(std::move(e));
+            if (e->removed) {
+                spareUpdateEntry(std::move(e));
+            } else {
+                insertUpdate(std::move(e));
+            }
         }
     }
 }

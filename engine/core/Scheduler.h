@@ -73,6 +73,10 @@ private:
     void removeTimerTarget(TimerTarget* tt);
     void removeUpdate(UpdateEntry* e);
     void insertUpdate(std::unique_ptr<UpdateEntry> e);
+    // An update entry, a spare one if there is one.
+    std::unique_ptr<UpdateEntry> takeUpdateEntry();
+    // Keeps a removed entry for a new one (or drops it when enough are kept).
+    void spareUpdateEntry(std::unique_ptr<UpdateEntry> e);
     void purge();
 
     float _timeScale = 1.0f;
@@ -83,6 +87,11 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> _updates;         // sorted by priority, stable
     std::vector<std::unique_ptr<UpdateEntry>> _pendingUpdates;  // added during an update
     std::unordered_map<const Ref*, UpdateEntry*> _updateByTarget;
+    // Update entries and map entries of targets gone, kept for new ones (a
+    // burst of new nodes with per-frame updates then allocates nothing).
+    static constexpr std::size_t kSpareUpdates = 512;
+    std::vector<std::unique_ptr<UpdateEntry>> _spareUpdates;
+    std::vector<std::unordered_map<const Ref*, UpdateEntry*>::node_type> _spareUpdateKeys;
 
     std::vector<std::unique_ptr<TimerTarget>> _timerTargets;  // in order of first scheduling
     std::unordered_map<const Ref*, TimerTarget*> _timerByTarget;

@@ -61,6 +61,16 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     if (child->_parent == this) child->_name = name;
 }
 
+std::size_t Node::insertionIndex(int localZOrder) const {
+    // After the children of its z-order: most often the end, found without
+    // reading the others.
+    const auto& v = _children.data();
+    if (v.empty() || v.back()->_localZOrder <= localZOrder) return v.size();
+    auto pos = std::upper_bound(v.begin(), v.end(), localZOrder,
+                                [](int z, const Node* n) { return z < n->_localZOrder; });
+    return static_cast<std::size_t>(pos - v.begin());
+}
+
 void Node::insertChild(Node* child, int localZOrder) {
     if (child->_parent) {
         log("Node: addChild refused: the child already has a parent");
@@ -74,10 +84,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++gOrderOfArrival;
-    const auto& v = _children.data();
-    auto pos = std::upper_bound(v.begin(), v.end(), localZOrder,
-                                [](int z, const Node* n) { return z < n->_localZOrder; });
-    _children.insert(static_cast<std::size_t>(pos - v.begin()), child);
+    _children.insert(insertionIndex(localZOrder), child);
     child->_parent = this;
     child->markTransformDirty();
     if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
@@ -154,10 +161,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     _children.eraseObject(child);
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++gOrderOfArrival;
-    const auto& v = _children.data();
-    auto pos = std::upper_bound(v.begin(), v.end(), localZOrder,
-                                [](int z, const Node* n) { return z < n->_localZOrder; });
-    _children.insert(static_cast<std::size_t>(pos - v.begin()), child);
+    _children.insert(insertionIndex(localZOrder), child);
 }
 
 void Node::setLocalZOrder(int localZOrder) {

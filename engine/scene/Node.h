@@ -228,6 +228,8 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
+    // Where a child of that z-order goes: after every child of its z-order.
+    std::size_t insertionIndex(int localZOrder) const;
     void detachChild(Node* child, bool cleanup);
 
     // Per-frame fields first, to share a cache line with the reference count.

@@ -147,6 +147,7 @@ void ParticleSystem::makeRoomFor(size_t count) {
     StorePool& pool = StorePool::instance();
     std::unique_ptr<float[]> store = pool.take(stride * kFieldCount);
     for (int f = 0; f < kFieldCount; ++f) {
+        if (!isStored(static_cast<Field>(f))) continue;
         std::copy_n(field(static_cast<Field>(f)), _count, store.get() + static_cast<size_t>(f) * stride);
     }
     pool.give(std::move(_store), _stride * kFieldCount);
@@ -155,15 +156,55 @@ void ParticleSystem::makeRoomFor(size_t count) {
     _stride = stride;
 }
 
+unsigned ParticleSystem::groupOf(Field f) {
+    switch (f) {
+        case kDirX:
+        case kDirY:
+            return kDirGroup;
+        case kRadialAccel:
+        case kTangentialAccel:
+            return kAccelGroup;
+        case kCenterX:
+        case kCenterY:
+        case kAngle:
+        case kDegreesPerSecond:
+        case kRadius:
+        case kDeltaRadius:
+            return kRadiusGroup;
+        case kDeltaSize:
+            return kSizeChangeGroup;
+        case kDeltaRotation:
+            return kSpinChangeGroup;
+        case kDeltaRed:
+        case kDeltaGreen:
+        case kDeltaBlue:
+            return kTintChangeGroup;
+        default:
+            return 0;
+    }
+}
+
+void ParticleSystem::storeGroup(Group g) {
+    if (_storedGroups & g) return;
+    _storedGroups |= g;
+    for (int f = 0; f < kFieldCount; ++f) {
+        if (groupOf(static_cast<Field>(f)) != g) continue;
+        _storedFields |= bit(static_cast<Field>(f));
+        std::fill_n(field(static_cast<Field>(f)), _count, 0.0f);
+    }
+}
+
 void ParticleSystem::moveParticle(size_t from, size_t to) {
     float* const base = _store.get();
-    for (size_t f = 0; f < kFieldCount; ++f) base[f * _stride + to] = base[f * _stride + from];
+    for (size_t f = 0; f < kFieldCount; ++f) {
+        if (isStored(static_cast<Field>(f))) base[f * _stride + to] = base[f * _stride + from];
+    }
 }
 
 std::vector<ParticleSystem::Particle> ParticleSystem::getParticles() const {
     std::vector<Particle> out(_count);
     for (size_t i = 0; i < _count; ++i) {
-        auto at = [this, i](Field f) { return field(f)[i]; };
+        auto at = [this, i](Field f) { return isStored(f) ? field(f)[i] : 0.0f; };
         Particle& p = out[i];
         p.pos = Vec2(at(kPosX), at(kPosY));
         p.startPos = Vec2(at(kStartX), at(kStartY));
@@ -204,6 +245,8 @@ void ParticleSystem::resetSystem() {
     _emitCredit = 0;
     _count = 0;
     _accelerated = false;
+    _storedGroups = 0;
+    _storedFields = 0;
 }
 
 void ParticleSystem::addParticles(int count) {
@@ -239,6 +282,8 @@ struct ParticleSystem::EmitBatch {
     const uint32_t* draws;
     size_t steps;  // the batch's particles and the few past them, a whole number of steps
     bool gravity, endSize, endRadius;
+    bool dir, accel, radius;  // the groups written (the other mode's as 0s)
+    bool sizeChange, spinChange, tintChange;
     float originX, originY;
     float* fields[kFieldCount];  // each at the batch's first particle
 };
@@ -273,6 +318,23 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
                     base[TANGENTIAL_OR_TURN] != 0 || var[TANGENTIAL_OR_TURN] != 0)) {
         _accelerated = true;
     }
+    if (gravity) {
+        storeGroup(kDirGroup);
+        if (_accelerated) storeGroup(kAccelGroup);
+    } else {
+        storeGroup(kRadiusGroup);
+    }
+    // A change is 0 where the start and the end are one constant.
+    if (endSize) storeGroup(kSizeChangeGroup);
+    if (var[START_SPIN] != 0 || var[END_SPIN] != 0 || base[START_SPIN] != base[END_SPIN]) {
+        storeGroup(kSpinChangeGroup);
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (var[START_R + c] != 0 || var[END_R + c] != 0 ||
+            clamp01(base[START_R + c]) != clamp01(base[END_R + c])) {
+            storeGroup(kTintChangeGroup);
+        }
+    }
 
     // A batch at a time, eight particles a step where the machine has AVX2,
     // else four. A batch's last step may take a few more, worked out from
@@ -280,7 +342,22 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
     const bool wide = hasAvx2();
     const size_t lanes = wide ? 8 : 4;
     alignas(32) uint32_t draws[QUANTITIES * kEmitChunk];
-    EmitBatch batch{base, var, draws, 0, gravity, endSize, endRadius, origin.x, origin.y, {}};
+    EmitBatch batch{base,
+                    var,
+                    draws,
+                    0,
+                    gravity,
+                    endSize,
+                    endRadius,
+                    (_storedGroups & kDirGroup) != 0,
+                    (_storedGroups & kAccelGroup) != 0,
+                    (_storedGroups & kRadiusGroup) != 0,
+                    (_storedGroups & kSizeChangeGroup) != 0,
+                    (_storedGroups & kSpinChangeGroup) != 0,
+                    (_storedGroups & kTintChangeGroup) != 0,
+                    origin.x,
+                    origin.y,
+                    {}};
     for (size_t done = 0; done < count;) {
         const size_t n = std::min(kEmitChunk, count - done);
         batch.steps = (n + lanes - 1) / lanes * lanes;
@@ -341,32 +418,41 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
         for (int c = 0; c < 4; ++c) {
             const F first = clamp01(load<W>(value[START_R + c] + i));
             store<W>(out[kRed + c] + i, first);
-            store<W>(out[kDeltaRed + c] + i, (clamp01(load<W>(value[END_R + c] + i)) - first) * inverse);
+            if (c == 3 || b.tintChange) {
+                store<W>(out[kDeltaRed + c] + i, (clamp01(load<W>(value[END_R + c] + i)) - first) * inverse);
+            }
         }
         const F first = atLeast0(load<W>(value[START_SIZE] + i));
         store<W>(out[kSize] + i, first);
         // 0 when the end size is the start size.
-        store<W>(out[kDeltaSize] + i, b.endSize ? (atLeast0(load<W>(value[END_SIZE] + i)) - first) * inverse : zero);
+        if (b.sizeChange) {
+            store<W>(out[kDeltaSize] + i,
+                     b.endSize ? (atLeast0(load<W>(value[END_SIZE] + i)) - first) * inverse : zero);
+        }
         const F spin = load<W>(value[START_SPIN] + i);
         store<W>(out[kRotation] + i, spin);
-        store<W>(out[kDeltaRotation] + i, (load<W>(value[END_SPIN] + i) - spin) * inverse);
+        if (b.spinChange) store<W>(out[kDeltaRotation] + i, (load<W>(value[END_SPIN] + i) - spin) * inverse);
         store<W>(angle + i, load<W>(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
     }
     sinCos<W>(angle, sine, cosine, steps);
 
-    // The other mode's quantities are 0, should the mode change.
+    // The other mode's quantities are 0 where they are stored.
     if (b.gravity) {
         for (size_t i = 0; i < steps; i += W) {
             const F speed = load<W>(value[SPEED_OR_RADIUS] + i);
             store<W>(out[kDirX] + i, load<W>(cosine + i) * speed);
             store<W>(out[kDirY] + i, load<W>(sine + i) * speed);
         }
-        copyBatch<W>(out[kRadialAccel], value[RADIAL_OR_END_RADIUS], steps);
-        copyBatch<W>(out[kTangentialAccel], value[TANGENTIAL_OR_TURN], steps);
+        if (b.accel) {
+            copyBatch<W>(out[kRadialAccel], value[RADIAL_OR_END_RADIUS], steps);
+            copyBatch<W>(out[kTangentialAccel], value[TANGENTIAL_OR_TURN], steps);
+        }
         copyBatch<W>(out[kPosX], value[POS_X], steps);
         copyBatch<W>(out[kPosY], value[POS_Y], steps);
-        for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) {
-            setBatch<W>(out[f], 0, steps);
+        if (b.radius) {
+            for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) {
+                setBatch<W>(out[f], 0, steps);
+            }
         }
         return;
     }
@@ -383,7 +469,14 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
     copyBatch<W>(out[kCenterX], value[POS_X], steps);
     copyBatch<W>(out[kCenterY], value[POS_Y], steps);
     copyBatch<W>(out[kAngle], angle, steps);
-    for (Field f : {kDirX, kDirY, kRadialAccel, kTangentialAccel}) setBatch<W>(out[f], 0, steps);
+    if (b.dir) {
+        setBatch<W>(out[kDirX], 0, steps);
+        setBatch<W>(out[kDirY], 0, steps);
+    }
+    if (b.accel) {
+        setBatch<W>(out[kRadialAccel], 0, steps);
+        setBatch<W>(out[kTangentialAccel], 0, steps);
+    }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -404,7 +497,11 @@ void ParticleSystem::ageAndDropDead(float dt) {
         --_count;
         if (i != _count) moveParticle(_count, i);
     }
-    if (_count == 0) _accelerated = false;
+    if (_count == 0) {
+        _accelerated = false;
+        _storedGroups = 0;
+        _storedFields = 0;
+    }
 }
 
 void ParticleSystem::move(float dt) {
@@ -412,6 +509,8 @@ void ParticleSystem::move(float dt) {
     float* const posX = field(kPosX);
     float* const posY = field(kPosY);
     float* const rotation = field(kRotation);
+    // Particles of the other mode read 0 for this mode's quantities.
+    storeGroup(_mode == Mode::GRAVITY ? kDirGroup : kRadiusGroup);
     if (_mode == Mode::GRAVITY) {
         float* const dirX = field(kDirX);
         float* const dirY = field(kDirY);
@@ -459,15 +558,19 @@ void ParticleSystem::move(float dt) {
             posY[i] = centerY[i] + sine * radius[i];
         }
     }
+    // A change not stored is 0 for every particle: nothing to add.
     for (int c = 0; c < 4; ++c) {
+        if (!isStored(static_cast<Field>(kDeltaRed + c))) continue;
         float* const color = field(static_cast<Field>(kRed + c));
         const float* const delta = field(static_cast<Field>(kDeltaRed + c));
         for (size_t i = 0; i < n; ++i) color[i] += delta[i] * dt;
     }
-    float* const size = field(kSize);
-    const float* const deltaSize = field(kDeltaSize);
-    for (size_t i = 0; i < n; ++i) size[i] = std::max(0.0f, size[i] + deltaSize[i] * dt);
-    if (!_rotationIsDir) {
+    if (isStored(kDeltaSize)) {
+        float* const size = field(kSize);
+        const float* const deltaSize = field(kDeltaSize);
+        for (size_t i = 0; i < n; ++i) size[i] = std::max(0.0f, size[i] + deltaSize[i] * dt);
+    }
+    if (!_rotationIsDir && isStored(kDeltaRotation)) {
         const float* const deltaRotation = field(kDeltaRotation);
         for (size_t i = 0; i < n; ++i) rotation[i] += deltaRotation[i] * dt;
     }

@@ -244,6 +244,28 @@ private:
         kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius,
         kFieldCount
     };
+    // Fields that only some systems need come in groups. A group not stored
+    // reads 0 for every live particle without having been written: a system
+    // of one mode, unaccelerated, whose size, spin and tint stay as they
+    // start, then writes half the fields per particle it emits. A group is
+    // stored (its 0s written for the live particles) once something needs
+    // it, until no particle is left.
+    enum Group : unsigned {
+        kDirGroup = 1,
+        kAccelGroup = 2,
+        kRadiusGroup = 4,
+        kSizeChangeGroup = 8,   // the change of size
+        kSpinChangeGroup = 16,  // the change of spin
+        kTintChangeGroup = 32,  // the change of red, green and blue
+    };
+    static unsigned groupOf(Field f);
+    static constexpr uint32_t bit(Field f) { return uint32_t{1} << f; }
+    static constexpr uint32_t kGroupedFields =
+        1u << kDirX | 1u << kDirY | 1u << kRadialAccel | 1u << kTangentialAccel | 1u << kCenterX | 1u << kCenterY |
+        1u << kAngle | 1u << kDegreesPerSecond | 1u << kRadius | 1u << kDeltaRadius | 1u << kDeltaSize |
+        1u << kDeltaRotation | 1u << kDeltaRed | 1u << kDeltaGreen | 1u << kDeltaBlue;
+    bool isStored(Field f) const { return (kGroupedFields & ~_storedFields & bit(f)) == 0; }
+    void storeGroup(Group g);
     float* field(Field f) { return _store.get() + static_cast<size_t>(f) * _stride; }
     const float* field(Field f) const { return _store.get() + static_cast<size_t>(f) * _stride; }
 
@@ -281,8 +303,11 @@ private:
 
     std::unique_ptr<float[]> _store;
     size_t _capacity = 0, _stride = 0, _count = 0;
-    // Some live particle has a radial or tangential acceleration.
+    // Some live particle has a radial or tangential acceleration (then the
+    // accelerations are stored).
     bool _accelerated = false;
+    unsigned _storedGroups = 0;
+    uint32_t _storedFields = 0;  // the fields of the stored groups
     std::vector<Renderer::TexturedSquare> _squares;  // reused by draw
     ParticleRandom _rng;
 

@@ -105,6 +105,7 @@ int StarBoard::selectedCount() const {
 Removal StarBoard::delSameStar() {
     Removal removal;
     const int n = selectedCount();
+    removal.stars.reserve(static_cast<size_t>(n));
     int k = 0;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {

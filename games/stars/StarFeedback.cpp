@@ -101,6 +101,10 @@ RemovalMarks::Mark<engine::Label>* RemovalMarks::makeValue(const engine::Size& v
     auto* label = engine::Label::createWithCharMap(look::kValues, look::kValueWidth, look::kValueHeight, '0');
     if (!engine::addIfMade(holder(), label, engine::Vec2::ZERO, 0.75f)) return nullptr;
     label->setVisible(false);
+    // Laid out once with a text as long as a value's (three digits at most),
+    // so that showing a value later finds the room for its glyphs made.
+    label->setString("000");
+    label->setString("");
     auto* fly = engine::EaseOut::create(
         engine::MoveTo::create(1.0f, engine::Vec2(visible.width / 2, visible.height / 2 + 300)), 0.5f);
     auto* away = engine::Sequence::create(engine::DelayTime::create(0.01f), fly, engine::Hide::create(), nullptr);

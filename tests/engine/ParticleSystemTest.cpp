@@ -258,6 +258,97 @@ TEST_F(ParticleTest, GravityAndVelocityMoveParticles) {
     EXPECT_NEAR(q[0].size, 8 - 4 * (1.0f / 10), 1e-3) << "size shrinks toward the end size over the life";
 }
 
+// A system writes only the quantities its particles use: those of the
+// other mode, and accelerations never given, read 0. They must, also where
+// the store held another system's particles and when the mode or the
+// acceleration changes while particles live.
+TEST_F(ParticleTest, QuantitiesNeverGivenReadZeroAcrossModeAndAccelerationChanges) {
+    // A radius system of the same size leaves its store, full of radii.
+    ParticleSystem* circling = plain(128, 1200, 10);
+    circling->setEmitterMode(ParticleSystem::Mode::RADIUS);
+    circling->setStartRadius(40);
+    circling->setEndRadius(80);
+    circling->setRotatePerSecond(90);
+    scene->addChild(circling);
+    h->step(3);
+    ASSERT_EQ(circling->getParticleCount(), 60);
+    scene->removeChild(circling);
+
+    ParticleSystem* s = plain(128, 1200, 10);  // 20 a frame
+    s->setSpeed(50);
+    s->setGravity(Vec2(0, -10));
+    s->setStartRadius(40);
+    s->setPositionType(ParticleSystem::PositionType::GROUPED);
+    scene->addChild(s);
+    h->step();
+    s->setRadialAccel(30);  // the first 20 stay unaccelerated
+    h->step();
+    s->setEmitterMode(ParticleSystem::Mode::RADIUS);  // the gravity ones circle nothing
+    h->step();
+    const std::vector<ParticleSystem::Particle> ps = s->getParticles();
+    ASSERT_EQ(ps.size(), 60u);
+    for (size_t i = 0; i < ps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ParticleSystem::Particle& p = ps[i];
+        const bool gravity = i < 40;
+        EXPECT_EQ(p.radialAccel, i >= 20 && i < 40 ? 30.0f : 0.0f);
+        EXPECT_EQ(p.tangentialAccel, 0.0f);
+        EXPECT_EQ(p.center, Vec2::ZERO);
+        EXPECT_EQ(p.degreesPerSecond, 0.0f);
+        if (gravity) {
+            EXPECT_EQ(p.radius, 0.0f);
+            EXPECT_EQ(p.deltaRadius, 0.0f);
+            EXPECT_EQ(p.pos, Vec2::ZERO) << "a radius of 0 around the source";
+            EXPECT_GT(p.dir.length(), 0.0f);
+        } else {
+            EXPECT_EQ(p.radius, 40.0f);
+            EXPECT_EQ(p.dir, Vec2::ZERO);
+        }
+    }
+}
+
+// Sizes, spins and tints that stay as they start take no change; one given
+// later changes only the particles emitted from then on.
+TEST_F(ParticleTest, ChangesGivenMidLifeLeaveEarlierParticlesAsTheyStarted) {
+    const engine::Color4F grey(0.5f, 0.5f, 0.5f, 1);
+    ParticleSystem* s = plain(64, 1200, 10);  // 20 a frame
+    s->setStartSize(10);
+    s->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    s->setStartSpin(5);
+    s->setEndSpin(5);
+    s->setStartColor(grey);
+    s->setEndColor(grey);
+    s->setStartColorVar(engine::Color4F(0, 0, 0, 0));
+    s->setEndColorVar(engine::Color4F(0, 0, 0, 0));
+    s->setPositionType(ParticleSystem::PositionType::GROUPED);
+    scene->addChild(s);
+    h->step();
+    s->setEndSize(20);
+    s->setEndSpin(15);
+    s->setEndColor(engine::Color4F(1, 0.5f, 0.5f, 1));
+    h->step(2);
+    const std::vector<ParticleSystem::Particle> ps = s->getParticles();
+    ASSERT_EQ(ps.size(), 60u);
+    for (size_t i = 0; i < ps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ParticleSystem::Particle& p = ps[i];
+        if (i < 20) {
+            EXPECT_EQ(p.deltaSize, 0.0f);
+            EXPECT_EQ(p.deltaRotation, 0.0f);
+            EXPECT_EQ(p.deltaColor.r, 0.0f);
+            EXPECT_EQ(p.size, 10.0f);
+            EXPECT_EQ(p.rotation, 5.0f);
+            EXPECT_EQ(p.color.r, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(p.deltaSize, 1.0f);
+            EXPECT_FLOAT_EQ(p.deltaRotation, 1.0f);
+            EXPECT_FLOAT_EQ(p.deltaColor.r, 0.05f);
+            EXPECT_GT(p.size, 10.0f - 1e-6f);
+        }
+        EXPECT_EQ(p.deltaColor.g, 0.0f);
+    }
+}
+
 struct PositionCase {
     ParticleSystem::PositionType type;
     const char* name;

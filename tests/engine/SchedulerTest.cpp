@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -196,6 +197,43 @@ TEST(Scheduler, ATargetRemovedInItsOwnCallbackLivesUntilTheCallbackEnds) {
     h.step();
     EXPECT_TRUE(aliveAfterRemoval);
     EXPECT_TRUE(destroyed);
+}
+
+// Update entries of targets gone are kept and handed to new targets: a kept
+// one must start clean (its old callback dropped when it is removed, never
+// called again), also when its target goes from inside its own update.
+TEST(Scheduler, UpdatesOfTargetsGoneLeaveNothingBehindForNewTargets) {
+    engine::testing::Harness h;
+    Scheduler s;
+    RefPtr<Node> a(Node::create()), b(Node::create()), c(Node::create());
+    std::vector<std::string> calls;
+    auto held = std::make_shared<int>(0);  // what a's callback holds
+    s.scheduleUpdate(a.get(), 0, false, [&calls, held](float) { calls.push_back("a"); });
+    // b's update drops itself and starts c's.
+    s.scheduleUpdate(b.get(), 1, false, [&](float) {
+        calls.push_back("b");
+        s.unscheduleUpdate(b.get());
+        s.scheduleUpdate(c.get(), -1, false, [&](float) { calls.push_back("c"); });
+    });
+    s.update(kFrame);
+    EXPECT_EQ(calls, std::vector<std::string>({"a", "b"}));
+    s.unscheduleUpdate(a.get());
+    s.update(kFrame);
+    EXPECT_EQ(held.use_count(), 1) << "the callback of a removed update is dropped";
+    EXPECT_EQ(calls, std::vector<std::string>({"a", "b", "c"}));
+    EXPECT_FALSE(s.isUpdateScheduled(a.get()));
+    EXPECT_FALSE(s.isUpdateScheduled(b.get()));
+
+    // New targets take the kept entries: each gets its own callback,
+    // priority and pause, and the old ones are never called again.
+    calls.clear();
+    s.scheduleUpdate(a.get(), 2, true, [&](float) { calls.push_back("a2"); });
+    s.scheduleUpdate(b.get(), -2, false, [&](float) { calls.push_back("b2"); });
+    s.update(kFrame);
+    EXPECT_EQ(calls, std::vector<std::string>({"b2", "c"}));
+    s.resumeTarget(a.get());
+    s.update(kFrame);
+    EXPECT_EQ(calls, std::vector<std::string>({"b2", "c", "b2", "c", "a2"}));
 }
 
 }  // namespace
