@@ -84,7 +84,9 @@ void Director::replaceScene(Scene* scene) {
     }
     _sendCleanupToScene = true;
     RefPtr<Scene> keep(scene);
+    RefPtr<Scene> replaced(_scenesStack.back());
     _scenesStack.popBack();
+    takeOut(replaced.get(), scene);
     _scenesStack.pushBack(scene);
     _nextScene = scene;
 }
@@ -101,7 +103,9 @@ void Director::pushScene(Scene* scene) {
 
 void Director::popScene() {
     if (_scenesStack.empty()) return;
+    RefPtr<Scene> popped(_scenesStack.back());
     _scenesStack.popBack();
+    takeOut(popped.get(), nullptr);
     if (_scenesStack.empty()) {
         _nextScene = nullptr;
         end();
@@ -138,9 +142,20 @@ void Director::cutStackTo(size_t depth) {
     while (_scenesStack.size() > depth) {
         RefPtr<Scene> scene(_scenesStack.back());
         _scenesStack.popBack();
-        if (scene.get() == _runningScene) continue;
-        if (scene->isRunning()) scene->onExit();
-        scene->cleanup();
+        takeOut(scene.get(), nullptr);
+    }
+}
+
+void Director::takeOut(Scene* scene, Scene* keep) {
+    // The running scene is left to the scene change.
+    if (!scene || scene == _runningScene || scene == keep) return;
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    // A transition that never ran holds its incoming scene, which never ran
+    // either: its paused actions would keep its nodes alive for good.
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        Scene* in = transition->getInScene();
+        if (in && in != _runningScene && in != keep && !in->isRunning()) in->cleanup();
     }
 }
 

@@ -103,6 +103,11 @@ private:
     // the scene change (which exits and cleans it up); the others are exited
     // if still running and cleaned up now.
     void cutStackTo(size_t depth);
+    // A scene taken off the stack: unless it is running (the scene change
+    // takes that one out) or is `keep`, it is exited if still running and
+    // cleaned up now, so that the actions of a scene that never ran do not
+    // keep its nodes.
+    void takeOut(Scene* scene, Scene* keep);
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;

@@ -321,6 +321,33 @@ TEST(Director, TransitionsRunTheirTimeThenSwap) {
     }
 }
 
+// A scene replaced before it ever ran: the action its child started while
+// off screen (paused, the child retained by the action manager) is stopped,
+// so the child goes with the scene, also when a transition brought it.
+TEST(Director, AReplacedSceneThatNeverRanLeavesNoNodeBehind) {
+    for (const bool throughTransition : {false, true}) {
+        SCOPED_TRACE(throughTransition ? "through a transition" : "directly");
+        Journal j;
+        engine::testing::Harness h;
+        h.run(ProbeScene::make("hall", &j));
+        bool childGone = false;
+        auto* never = ProbeScene::make("never shown", &j);
+        auto* child = new DrawProbe();
+        child->init();
+        child->autorelease();
+        child->onGone = [&childGone] { childGone = true; };
+        never->addChild(child);
+        child->runAction(engine::MoveBy::create(2.0f, Vec2(0, 100)));
+        Scene* first = never;
+        if (throughTransition) first = engine::TransitionFade::create(1.0f, never);
+        h.director()->replaceScene(first);
+        h.director()->replaceScene(ProbeScene::make("shown", &j));
+        h.step(3);
+        EXPECT_EQ(h.runningScene()->getName(), "shown");
+        EXPECT_TRUE(childGone) << "the paused action kept the child of a scene that never ran";
+    }
+}
+
 TEST(Director, ATransitionReplacedBeforeItEndsTakesBothScenesOut) {
     Journal j;
     engine::testing::Harness h;
