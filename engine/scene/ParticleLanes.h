@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__GNUC__)
 #define PARTICLE_INLINE inline __attribute__((always_inline))
@@ -29,6 +30,7 @@ struct Lanes {
     typedef int32_t Ints __attribute__((vector_size(4 * W)));
     typedef double Doubles __attribute__((vector_size(4 * W)));  // W / 2 of them
     typedef int64_t Longs __attribute__((vector_size(4 * W)));
+    typedef float Halves __attribute__((vector_size(2 * W)));  // W / 2 floats
     // W floats (or integers) at any float's address, read or written as
     // such (so that the compiler knows they touch nothing else).
     typedef float LooseFloats __attribute__((vector_size(4 * W), aligned(4)));
@@ -60,22 +62,12 @@ template <int W>
 PARTICLE_INLINE void storeInts(uint32_t* p, typename Lanes<W>::Ints v) {
     *reinterpret_cast<typename Lanes<W>::LooseInts*>(p) = v;
 }
+// v in every lane: a scalar in a step with a vector is taken in every lane
+// (and less 0 it is itself, -0 included), which compilers make one
+// broadcast.
 template <typename V, typename T>
 PARTICLE_INLINE V splat(T v) {
-    V out;
-    for (size_t i = 0; i < sizeof(V) / sizeof(T); ++i) out[i] = v;
-    return out;
-}
-// `count` floats (a multiple of W) copied or set, W at a time (short enough
-// that a string instruction would cost more than it saves).
-template <int W>
-PARTICLE_INLINE void copyBatch(float* to, const float* from, size_t count) {
-    for (size_t i = 0; i < count; i += W) store<W>(to + i, load<W>(from + i));
-}
-template <int W>
-PARTICLE_INLINE void setBatch(float* to, float v, size_t count) {
-    const auto s = splat<typename Lanes<W>::Floats>(v);
-    for (size_t i = 0; i < count; i += W) store<W>(to + i, s);
+    return v - V{};
 }
 // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
 template <typename F, typename I>
@@ -95,49 +87,77 @@ PARTICLE_INLINE F clamp01(F v) {
     return select(low < 1, low, splat<F>(1.0f));
 }
 
-// Sines and cosines of angles in radians, worked in double W / 2 at a time:
-// each angle less its nearest multiple of pi/2, then the Taylor series to
-// the ninth power (under 2e-9 off within a quarter turn), so that the floats
-// come out as the library's would, at a fraction of its cost and without a
-// branch. Angles beyond the reach of the reduction go to the library.
-// `count` is a multiple of W.
+// Lanes First .. First + W / 2 - 1 of v as doubles, and W / 2 doubles and
+// W / 2 more as W floats (written so that GCC makes one conversion of each).
+template <int W, size_t First>
+PARTICLE_INLINE typename Lanes<W>::Doubles halfAsDoubles(typename Lanes<W>::Floats v) {
+    typename Lanes<W>::Doubles d;
+    for (size_t i = 0; i < W / 2; ++i) d[i] = v[First + i];
+    return d;
+}
+template <int W, size_t... L>
+PARTICLE_INLINE typename Lanes<W>::Floats asFloats(typename Lanes<W>::Doubles low, typename Lanes<W>::Doubles high,
+                                                   std::index_sequence<L...>) {
+    using H = typename Lanes<W>::Halves;
+    return __builtin_shufflevector(__builtin_convertvector(low, H), __builtin_convertvector(high, H), L...);
+}
+
+// Sine and cosine of W / 2 angles in radians, in double: each angle less
+// its nearest multiple of pi/2, then the Taylor series to the ninth power
+// (under 2e-9 off within a quarter turn), so that the floats come out as
+// the library's would, at a fraction of its cost and without a branch.
 template <int W>
-PARTICLE_INLINE void sinCos(const float* radians, float* sine, float* cosine, size_t count) {
+PARTICLE_INLINE void sinCosHalf(typename Lanes<W>::Doubles x, typename Lanes<W>::Doubles& sine,
+                                typename Lanes<W>::Doubles& cosine) {
     using D = typename Lanes<W>::Doubles;
     using L = typename Lanes<W>::Longs;
-    constexpr size_t kHalf = W / 2;
     const D twoOverPi = splat<D>(0.63661977236758134308);
     const D piOverTwoHigh = splat<D>(1.5707963267341256);  // its first 33 bits
     const D piOverTwoLow = splat<D>(6.077100506506192e-11);
     const D round = splat<D>(6755399441055744.0);  // 1.5 * 2^52: adding it rounds to a whole number
     const D s1 = splat<D>(-1.0 / 6), s2 = splat<D>(1.0 / 120), s3 = splat<D>(-1.0 / 5040), s4 = splat<D>(1.0 / 362880);
     const D c1 = splat<D>(-1.0 / 2), c2 = splat<D>(1.0 / 24), c3 = splat<D>(-1.0 / 720), c4 = splat<D>(1.0 / 40320);
-    const D one = splat<D>(1.0);
-    const L three = splat<L>(int64_t{3}), none = splat<L>(int64_t{0});
-    for (size_t i = 0; i < count; i += kHalf) {
-        D x;
-        for (size_t j = 0; j < kHalf; ++j) x[j] = radians[i + j];
-        // The whole number of quarter turns sits in the low bits of t.
-        const D t = x * twoOverPi + round;
-        const D k = t - round;
-        const D r = (x - k * piOverTwoHigh) - k * piOverTwoLow;
-        const D r2 = r * r;
-        const D s = r + r * r2 * (s1 + r2 * (s2 + r2 * (s3 + r2 * s4)));
-        const D c = one + r2 * (c1 + r2 * (c2 + r2 * (c3 + r2 * c4)));
-        // Quarter q: sin is s, c, -s, -c and cos is c, -s, -c, s.
-        const L q = bitsAs<L>(t) & three;
-        const L odd = none - (q & 1);  // all ones for an odd quarter
-        const L sinSign = (q & 2) << 62, cosSign = ((q + 1) & 2) << 62;
-        const L sinBits = bitsAs<L>(s), cosBits = bitsAs<L>(c);
-        const D sines = bitsAs<D>(((odd & cosBits) | (~odd & sinBits)) ^ sinSign);
-        const D cosines = bitsAs<D>(((odd & sinBits) | (~odd & cosBits)) ^ cosSign);
-        for (size_t j = 0; j < kHalf; ++j) {
-            sine[i + j] = static_cast<float>(sines[j]);
-            cosine[i + j] = static_cast<float>(cosines[j]);
-        }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (!(std::fabs(radians[i]) < 1e6f)) ::sincosf(radians[i], &sine[i], &cosine[i]);
+    // The whole number of quarter turns sits in the low bits of t.
+    const D t = x * twoOverPi + round;
+    const D k = t - round;
+    const D r = (x - k * piOverTwoHigh) - k * piOverTwoLow;
+    const D r2 = r * r;
+    const D s = r + r * r2 * (s1 + r2 * (s2 + r2 * (s3 + r2 * s4)));
+    const D c = 1.0 + r2 * (c1 + r2 * (c2 + r2 * (c3 + r2 * c4)));
+    // Quarter q (the low two bits of t): sin is s, c, -s, -c and cos is c,
+    // -s, -c, s; the signs are bit 1 of q and of q + 1 moved to the top.
+    const L q = bitsAs<L>(t);
+    const L odd = (q << 63) < 0;
+    const L sinSign = (q << 62) & INT64_MIN, cosSign = ((q + 1) << 62) & INT64_MIN;
+    sine = bitsAs<D>(bitsAs<L>(odd ? c : s) ^ sinSign);
+    cosine = bitsAs<D>(bitsAs<L>(odd ? s : c) ^ cosSign);
+}
+
+// Sines and cosines of W angles in radians (floats), worked in double half
+// the lanes at a time (see sinCosHalf). Angles under 1e6 in size only (see
+// mendFarAngles).
+template <int W>
+PARTICLE_INLINE void sinCos(typename Lanes<W>::Floats radians, typename Lanes<W>::Floats& sine,
+                            typename Lanes<W>::Floats& cosine) {
+    using D = typename Lanes<W>::Doubles;
+    D lowSine, lowCosine, highSine, highCosine;
+    sinCosHalf<W>(halfAsDoubles<W, 0>(radians), lowSine, lowCosine);
+    sinCosHalf<W>(halfAsDoubles<W, W / 2>(radians), highSine, highCosine);
+    sine = asFloats<W>(lowSine, highSine, std::make_index_sequence<W>());
+    cosine = asFloats<W>(lowCosine, highCosine, std::make_index_sequence<W>());
+}
+
+// The lanes whose angle is beyond the reach of sinCos's reduction (1e6 or
+// more in size, or not a number) worked out by the library instead.
+template <int W>
+PARTICLE_INLINE void mendFarAngles(typename Lanes<W>::Floats radians, typename Lanes<W>::Floats& sine,
+                                   typename Lanes<W>::Floats& cosine) {
+    for (size_t i = 0; i < W; ++i) {
+        if (std::fabs(radians[i]) < 1e6f) continue;
+        float s, c;
+        ::sincosf(radians[i], &s, &c);
+        sine[i] = s;
+        cosine[i] = c;
     }
 }
 

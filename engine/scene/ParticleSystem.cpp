@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
 
 #include "engine/base/CpuFeatures.h"
@@ -54,7 +53,8 @@ size_t storeCapacity(size_t wanted) { return (wanted + kStoreStep - 1) / kStoreS
 
 // Stores of systems gone, kept for the next ones of their size: a burst of
 // bursts then writes to memory already in use instead of fresh pages. At
-// most kKeptBytes are kept. Never destroyed, so that systems outliving
+// most kKeptBytes are kept. Stores come in few sizes, so they are looked up
+// in a short list of sizes. Never destroyed, so that systems outliving
 // static destruction can still hand theirs back.
 class StorePool {
 public:
@@ -65,10 +65,9 @@ public:
     std::unique_ptr<float[]> take(size_t floats) {
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            auto it = _free.find(floats);
-            if (it != _free.end() && !it->second.empty()) {
-                std::unique_ptr<float[]> store = std::move(it->second.back());
-                it->second.pop_back();
+            if (std::vector<std::unique_ptr<float[]>>* kept = find(floats); kept && !kept->empty()) {
+                std::unique_ptr<float[]> store = std::move(kept->back());
+                kept->pop_back();
                 _keptBytes -= floats * sizeof(float);
                 return store;
             }
@@ -79,16 +78,33 @@ public:
         if (!store) return;
         std::lock_guard<std::mutex> lock(_mutex);
         if (_keptBytes + floats * sizeof(float) > kKeptBytes) return;
+        std::vector<std::unique_ptr<float[]>>* kept = find(floats);
+        if (!kept) {
+            _sizes.push_back(Size{floats, {}});
+            kept = &_sizes.back().kept;
+        }
         _keptBytes += floats * sizeof(float);
-        _free[floats].push_back(std::move(store));
+        kept->push_back(std::move(store));
     }
 
 private:
     static constexpr size_t kKeptBytes = size_t{8} << 20;
+    struct Size {
+        size_t floats;
+        std::vector<std::unique_ptr<float[]>> kept;
+    };
+    std::vector<std::unique_ptr<float[]>>* find(size_t floats) {
+        for (Size& s : _sizes) {
+            if (s.floats == floats) return &s.kept;
+        }
+        return nullptr;
+    }
     std::mutex _mutex;
-    std::map<size_t, std::vector<std::unique_ptr<float[]>>> _free;
+    std::vector<Size> _sizes;
     size_t _keptBytes = 0;
 };
+
+bool g_wideEmissionOff = false;
 
 }  // namespace
 
@@ -97,6 +113,10 @@ ParticleSystem::ParticleSystem() : _rng(g_nextSeed.fetch_add(1)) {}
 ParticleSystem::~ParticleSystem() { StorePool::instance().give(std::move(_store), _stride * kFieldCount); }
 
 void ParticleSystem::setDefaultSeed(uint32_t seed) { g_nextSeed.store(seed); }
+
+bool ParticleSystem::wideEmission() { return !g_wideEmissionOff && hasAvx2(); }
+
+void ParticleSystem::setWideEmission(bool on) { g_wideEmissionOff = !on; }
 
 ParticleSystem* ParticleSystem::create() { return createWithInit<ParticleSystem>(); }
 
@@ -146,9 +166,9 @@ void ParticleSystem::makeRoomFor(size_t count) {
     const size_t stride = capacity + kEmitChunk;
     StorePool& pool = StorePool::instance();
     std::unique_ptr<float[]> store = pool.take(stride * kFieldCount);
-    for (int f = 0; f < kFieldCount; ++f) {
-        if (!isStored(static_cast<Field>(f))) continue;
-        std::copy_n(field(static_cast<Field>(f)), _count, store.get() + static_cast<size_t>(f) * stride);
+    if (_count > 0) {
+        forEachField(storedFields(),
+                     [&](Field f) { std::copy_n(field(f), _count, store.get() + static_cast<size_t>(f) * stride); });
     }
     pool.give(std::move(_store), _stride * kFieldCount);
     _store = std::move(store);
@@ -156,49 +176,17 @@ void ParticleSystem::makeRoomFor(size_t count) {
     _stride = stride;
 }
 
-unsigned ParticleSystem::groupOf(Field f) {
-    switch (f) {
-        case kDirX:
-        case kDirY:
-            return kDirGroup;
-        case kRadialAccel:
-        case kTangentialAccel:
-            return kAccelGroup;
-        case kCenterX:
-        case kCenterY:
-        case kAngle:
-        case kDegreesPerSecond:
-        case kRadius:
-        case kDeltaRadius:
-            return kRadiusGroup;
-        case kDeltaSize:
-            return kSizeChangeGroup;
-        case kDeltaRotation:
-            return kSpinChangeGroup;
-        case kDeltaRed:
-        case kDeltaGreen:
-        case kDeltaBlue:
-            return kTintChangeGroup;
-        default:
-            return 0;
-    }
-}
-
 void ParticleSystem::storeGroup(Group g) {
     if (_storedGroups & g) return;
     _storedGroups |= g;
-    for (int f = 0; f < kFieldCount; ++f) {
-        if (groupOf(static_cast<Field>(f)) != g) continue;
-        _storedFields |= bit(static_cast<Field>(f));
-        std::fill_n(field(static_cast<Field>(f)), _count, 0.0f);
-    }
+    _storedFields |= fieldsOf(g);
+    if (_count == 0) return;
+    forEachField(fieldsOf(g), [this](Field f) { std::fill_n(field(f), _count, 0.0f); });
 }
 
 void ParticleSystem::moveParticle(size_t from, size_t to) {
     float* const base = _store.get();
-    for (size_t f = 0; f < kFieldCount; ++f) {
-        if (isStored(static_cast<Field>(f))) base[f * _stride + to] = base[f * _stride + from];
-    }
+    forEachField(storedFields(), [&](Field f) { base[f * _stride + to] = base[f * _stride + from]; });
 }
 
 std::vector<ParticleSystem::Particle> ParticleSystem::getParticles() const {
@@ -274,18 +262,21 @@ enum ParticleSystem::Quantity : int {
     SPEED_OR_RADIUS, RADIAL_OR_END_RADIUS, TANGENTIAL_OR_TURN, QUANTITIES
 };
 
-// One batch of emission: its draws (draw j of every particle together,
-// `steps` apart), what they widen, and where the batch's particles go.
+// One batch of emission: each quantity's base and variance, the batch's
+// draws (draw j of every particle together, `steps` apart), and where the
+// batch's particles go.
 struct ParticleSystem::EmitBatch {
-    const float* base;
-    const float* var;
+    float base[QUANTITIES];
+    float var[QUANTITIES];
     const uint32_t* draws;
     size_t steps;  // the batch's particles and the few past them, a whole number of steps
     bool gravity, endSize, endRadius;
     bool dir, accel, radius;  // the groups written (the other mode's as 0s)
     bool sizeChange, spinChange, tintChange;
+    bool farAngles;  // some angle may be beyond the reach of the lanes' sine and cosine
     float originX, originY;
-    float* fields[kFieldCount];  // each at the batch's first particle
+    float* first;   // the first field of the batch's first particle
+    size_t stride;  // from one field to the next
 };
 
 void ParticleSystem::emit(size_t count, const Vec2& origin) {
@@ -293,27 +284,43 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
     count = std::min(count, total - std::min(_count, total));
     if (count == 0) return;
     makeRoomFor(count);
+    EmitBatch batch;
     const bool gravity = _mode == Mode::GRAVITY;
     const bool endSize = _endSize != START_SIZE_EQUAL_TO_END_SIZE;
     const bool endRadius = _endRadius != START_RADIUS_EQUAL_TO_END_RADIUS;
-    const float base[QUANTITIES] = {
-        _life, _sourcePosition.x, _sourcePosition.y,
-        _startColor.r, _startColor.g, _startColor.b, _startColor.a,
-        _endColor.r, _endColor.g, _endColor.b, _endColor.a,
-        _startSize, _endSize, _startSpin, _endSpin, _angle,
-        gravity ? _speed : _startRadius,
-        gravity ? _radialAccel : _endRadius,
-        gravity ? _tangentialAccel : _rotatePerSecond};
-    const float var[QUANTITIES] = {
-        _lifeVar, _posVar.x, _posVar.y,
-        _startColorVar.r, _startColorVar.g, _startColorVar.b, _startColorVar.a,
-        _endColorVar.r, _endColorVar.g, _endColorVar.b, _endColorVar.a,
-        _startSizeVar, endSize ? _endSizeVar : 0, _startSpinVar, _endSpinVar, _angleVar,
-        gravity ? _speedVar : _startRadiusVar,
-        gravity ? _radialAccelVar : (endRadius ? _endRadiusVar : 0),
-        gravity ? _tangentialAccelVar : _rotatePerSecondVar};
+    float* const base = batch.base;
+    float* const var = batch.var;
+    auto quantity = [base, var](Quantity q, float b, float v) {
+        base[q] = b;
+        var[q] = v;
+    };
+    quantity(LIFE, _life, _lifeVar);
+    quantity(POS_X, _sourcePosition.x, _posVar.x);
+    quantity(POS_Y, _sourcePosition.y, _posVar.y);
+    quantity(START_R, _startColor.r, _startColorVar.r);
+    quantity(START_G, _startColor.g, _startColorVar.g);
+    quantity(START_B, _startColor.b, _startColorVar.b);
+    quantity(START_A, _startColor.a, _startColorVar.a);
+    quantity(END_R, _endColor.r, _endColorVar.r);
+    quantity(END_G, _endColor.g, _endColorVar.g);
+    quantity(END_B, _endColor.b, _endColorVar.b);
+    quantity(END_A, _endColor.a, _endColorVar.a);
+    quantity(START_SIZE, _startSize, _startSizeVar);
+    quantity(END_SIZE, _endSize, endSize ? _endSizeVar : 0);
+    quantity(START_SPIN, _startSpin, _startSpinVar);
+    quantity(END_SPIN, _endSpin, _endSpinVar);
+    quantity(ANGLE, _angle, _angleVar);
+    if (gravity) {
+        quantity(SPEED_OR_RADIUS, _speed, _speedVar);
+        quantity(RADIAL_OR_END_RADIUS, _radialAccel, _radialAccelVar);
+        quantity(TANGENTIAL_OR_TURN, _tangentialAccel, _tangentialAccelVar);
+    } else {
+        quantity(SPEED_OR_RADIUS, _startRadius, _startRadiusVar);
+        quantity(RADIAL_OR_END_RADIUS, _endRadius, endRadius ? _endRadiusVar : 0);
+        quantity(TANGENTIAL_OR_TURN, _rotatePerSecond, _rotatePerSecondVar);
+    }
     size_t perParticle = 0;
-    for (float v : var) perParticle += v != 0;
+    for (float v : batch.var) perParticle += v != 0;
     if (gravity && (base[RADIAL_OR_END_RADIUS] != 0 || var[RADIAL_OR_END_RADIUS] != 0 ||
                     base[TANGENTIAL_OR_TURN] != 0 || var[TANGENTIAL_OR_TURN] != 0)) {
         _accelerated = true;
@@ -335,46 +342,53 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
             storeGroup(kTintChangeGroup);
         }
     }
+    batch.gravity = gravity;
+    batch.endSize = endSize;
+    batch.endRadius = endRadius;
+    batch.dir = (_storedGroups & kDirGroup) != 0;
+    batch.accel = (_storedGroups & kAccelGroup) != 0;
+    batch.radius = (_storedGroups & kRadiusGroup) != 0;
+    batch.sizeChange = (_storedGroups & kSizeChangeGroup) != 0;
+    batch.spinChange = (_storedGroups & kSpinChangeGroup) != 0;
+    batch.tintChange = (_storedGroups & kTintChangeGroup) != 0;
+    // Angles in radians under half a million in size, with room to spare
+    // for rounding, are all within sinCos's reach.
+    batch.farAngles = !((std::fabs(base[ANGLE]) + std::fabs(var[ANGLE])) * 0.01745329252f < 5e5f);
+    batch.originX = origin.x;
+    batch.originY = origin.y;
+    batch.stride = _stride;
 
     // A batch at a time, eight particles a step where the machine has AVX2,
     // else four. A batch's last step may take a few more, worked out from
     // draws of 0 and left unused in the room past the last particle.
-    const bool wide = hasAvx2();
+    const bool wide = wideEmission();
     const size_t lanes = wide ? 8 : 4;
     alignas(32) uint32_t draws[QUANTITIES * kEmitChunk];
-    EmitBatch batch{base,
-                    var,
-                    draws,
-                    0,
-                    gravity,
-                    endSize,
-                    endRadius,
-                    (_storedGroups & kDirGroup) != 0,
-                    (_storedGroups & kAccelGroup) != 0,
-                    (_storedGroups & kRadiusGroup) != 0,
-                    (_storedGroups & kSizeChangeGroup) != 0,
-                    (_storedGroups & kSpinChangeGroup) != 0,
-                    (_storedGroups & kTintChangeGroup) != 0,
-                    origin.x,
-                    origin.y,
-                    {}};
+    batch.draws = draws;
     for (size_t done = 0; done < count;) {
         const size_t n = std::min(kEmitChunk, count - done);
-        batch.steps = (n + lanes - 1) / lanes * lanes;
-        _rng.fillColumns(draws, n, perParticle, batch.steps);
+        batch.steps = (n + lanes - 1) & ~(lanes - 1);  // lanes is a power of two
+        // The draws past the batch's last particle are 0: each column's
+        // last step is cleared before the column is filled.
         for (size_t j = 0; j < perParticle; ++j) {
-            for (size_t i = n; i < batch.steps; ++i) draws[j * batch.steps + i] = 0;
+            uint32_t* const last = draws + (j + 1) * batch.steps - lanes;
+            if (wide) {
+                std::fill_n(last, 8, 0u);
+            } else {
+                std::fill_n(last, 4, 0u);
+            }
         }
-        for (int f = 0; f < kFieldCount; ++f) batch.fields[f] = field(static_cast<Field>(f)) + _count;
+        _rng.fillColumns(draws, n, perParticle, batch.steps);
+        batch.first = _store.get() + _count;
         if (wide) {
             emitWide(batch);
         } else {
             emitLanes<4>(batch);
         }
         if (gravity && _rotationIsDir) {
-            float* const rotation = batch.fields[kRotation];
-            const float* const dirX = batch.fields[kDirX];
-            const float* const dirY = batch.fields[kDirY];
+            float* const rotation = field(kRotation) + _count;
+            const float* const dirX = field(kDirX) + _count;
+            const float* const dirY = field(kDirY) + _count;
             for (size_t i = 0; i < n; ++i) rotation[i] = -radiansToDegrees(std::atan2(dirY[i], dirX[i]));
         }
         _count += n;
@@ -387,95 +401,132 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
     using F = typename Lanes<W>::Floats;
     using I = typename Lanes<W>::Ints;
     const size_t steps = b.steps;
-    alignas(32) float value[QUANTITIES][kEmitChunk];
-    alignas(32) float inverseLife[kEmitChunk], angle[kEmitChunk], sine[kEmitChunk], cosine[kEmitChunk];
-    // base + var * r, r uniform in [-1, 1] from the draw's top 24 bits.
+    float* out[kFieldCount];
+    for (int f = 0; f < kFieldCount; ++f) out[f] = b.first + static_cast<size_t>(f) * b.stride;
+    const F zero = splat<F>(0.0f);
+    auto fill = [steps](float* to, F v) {
+        for (size_t i = 0; i < steps; i += W) store<W>(to + i, v);
+    };
+
+    // First each quantity as a particle takes it: widened by var * r, then
+    // kept at 0 or more (life, sizes) or within 0 .. 1 (colours). It goes
+    // straight to its field where it is one, else to a row of its own that
+    // the steps below combine with others, or nowhere where nothing reads
+    // it (its draws are taken all the same). r is uniform in [-1, 1) from
+    // the draw's top 24 bits t: (t - 2^23) / 2^23, and var * r is worked
+    // out as (var / 2^23) * (t - 2^23), the same product, where var / 2^23
+    // is exact.
+    alignas(32) float rows[QUANTITIES][kEmitChunk];
+    const bool gravity = b.gravity;
+    float* const to[QUANTITIES] = {
+        out[kTimeToLive],
+        out[gravity ? kPosX : kCenterX],
+        out[gravity ? kPosY : kCenterY],
+        out[kRed], out[kGreen], out[kBlue], out[kAlpha],
+        b.tintChange ? rows[END_R] : nullptr,
+        b.tintChange ? rows[END_G] : nullptr,
+        b.tintChange ? rows[END_B] : nullptr,
+        rows[END_A],
+        out[kSize],
+        b.sizeChange && b.endSize ? rows[END_SIZE] : nullptr,
+        out[kRotation],
+        b.spinChange ? rows[END_SPIN] : nullptr,
+        rows[ANGLE],
+        gravity ? rows[SPEED_OR_RADIUS] : out[kRadius],
+        gravity ? (b.accel ? out[kRadialAccel] : nullptr) : (b.endRadius ? rows[RADIAL_OR_END_RADIUS] : nullptr),
+        gravity ? (b.accel ? out[kTangentialAccel] : nullptr) : rows[TANGENTIAL_OR_TURN],
+    };
     const uint32_t* column = b.draws;
     for (int q = 0; q < QUANTITIES; ++q) {
-        if (b.var[q] == 0) {
-            setBatch<W>(value[q], b.base[q], steps);
-            continue;
+        const bool drawn = b.var[q] != 0;
+        auto work = [&](auto take) {
+            const F base = splat<F>(b.base[q]);
+            if (!drawn) {
+                fill(to[q], take(base));
+                return;
+            }
+            auto centred = [column](size_t i) {  // t - 2^23, from the top bits flipped and shifted down with the sign
+                return __builtin_convertvector((loadInts<W>(column + i) ^ INT32_MIN) >> 8, F);
+            };
+            const float scaled = b.var[q] * (1.0f / 8388608.0f);
+            if (scaled * 8388608.0f == b.var[q]) {
+                const F var = splat<F>(scaled);
+                for (size_t i = 0; i < steps; i += W) store<W>(to[q] + i, take(base + var * centred(i)));
+            } else {
+                const F var = splat<F>(b.var[q]);
+                for (size_t i = 0; i < steps; i += W) {
+                    store<W>(to[q] + i, take(base + var * (centred(i) * (1.0f / 8388608.0f))));
+                }
+            }
+        };
+        if (to[q]) {
+            if (q == LIFE || q == START_SIZE || q == END_SIZE) {
+                work([](F v) { return atLeast0(v); });
+            } else if (q >= START_R && q <= END_A) {
+                work([](F v) { return clamp01(v); });
+            } else {
+                work([](F v) { return v; });
+            }
         }
-        const F base = splat<F>(b.base[q]), var = splat<F>(b.var[q]);
-        for (size_t i = 0; i < steps; i += W) {
-            const F top = __builtin_convertvector((loadInts<W>(column + i) >> 8) & 0xFFFFFF, F);
-            store<W>(value[q] + i, base + var * (top * (2.0f / 16777216.0f) - 1.0f));
-        }
-        column += steps;
+        if (drawn) column += steps;
+    }
+    fill(out[kStartX], splat<F>(b.originX));
+    fill(out[kStartY], splat<F>(b.originY));
+    // The other mode's quantities are 0 where they are stored.
+    if (gravity && b.radius) {
+        for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) fill(out[f], zero);
+    }
+    if (!gravity && b.dir) {
+        fill(out[kDirX], zero);
+        fill(out[kDirY], zero);
+    }
+    if (!gravity && b.accel) {
+        fill(out[kRadialAccel], zero);
+        fill(out[kTangentialAccel], zero);
     }
 
-    float* const* out = b.fields;
-    const F originX = splat<F>(b.originX), originY = splat<F>(b.originY), zero = splat<F>(0.0f);
+    // Then what combines them: the changes over the life, and the motion
+    // along the angle.
+    auto change = [&](Field f, Field start, const float* end, size_t i, F inverse) {
+        store<W>(out[f] + i, (load<W>(end + i) - load<W>(out[start] + i)) * inverse);
+    };
     for (size_t i = 0; i < steps; i += W) {
-        const F life = atLeast0(load<W>(value[LIFE] + i));
+        const F life = load<W>(out[kTimeToLive] + i);
         const I lives = life > 0;
         const F inverse = select(lives, 1.0f / select(lives, life, splat<F>(1.0f)), zero);
-        store<W>(out[kTimeToLive] + i, life);
-        store<W>(inverseLife + i, inverse);
-        store<W>(out[kStartX] + i, originX);
-        store<W>(out[kStartY] + i, originY);
-        // Each channel widened, then clamped to 0 .. 1.
-        for (int c = 0; c < 4; ++c) {
-            const F first = clamp01(load<W>(value[START_R + c] + i));
-            store<W>(out[kRed + c] + i, first);
-            if (c == 3 || b.tintChange) {
-                store<W>(out[kDeltaRed + c] + i, (clamp01(load<W>(value[END_R + c] + i)) - first) * inverse);
-            }
+        change(kDeltaAlpha, kAlpha, rows[END_A], i, inverse);
+        if (b.tintChange) {
+            change(kDeltaRed, kRed, rows[END_R], i, inverse);
+            change(kDeltaGreen, kGreen, rows[END_G], i, inverse);
+            change(kDeltaBlue, kBlue, rows[END_B], i, inverse);
         }
-        const F first = atLeast0(load<W>(value[START_SIZE] + i));
-        store<W>(out[kSize] + i, first);
         // 0 when the end size is the start size.
         if (b.sizeChange) {
-            store<W>(out[kDeltaSize] + i,
-                     b.endSize ? (atLeast0(load<W>(value[END_SIZE] + i)) - first) * inverse : zero);
-        }
-        const F spin = load<W>(value[START_SPIN] + i);
-        store<W>(out[kRotation] + i, spin);
-        if (b.spinChange) store<W>(out[kDeltaRotation] + i, (load<W>(value[END_SPIN] + i) - spin) * inverse);
-        store<W>(angle + i, load<W>(value[ANGLE] + i) * 0.01745329252f);  // degreesToRadians
-    }
-    sinCos<W>(angle, sine, cosine, steps);
-
-    // The other mode's quantities are 0 where they are stored.
-    if (b.gravity) {
-        for (size_t i = 0; i < steps; i += W) {
-            const F speed = load<W>(value[SPEED_OR_RADIUS] + i);
-            store<W>(out[kDirX] + i, load<W>(cosine + i) * speed);
-            store<W>(out[kDirY] + i, load<W>(sine + i) * speed);
-        }
-        if (b.accel) {
-            copyBatch<W>(out[kRadialAccel], value[RADIAL_OR_END_RADIUS], steps);
-            copyBatch<W>(out[kTangentialAccel], value[TANGENTIAL_OR_TURN], steps);
-        }
-        copyBatch<W>(out[kPosX], value[POS_X], steps);
-        copyBatch<W>(out[kPosY], value[POS_Y], steps);
-        if (b.radius) {
-            for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) {
-                setBatch<W>(out[f], 0, steps);
+            if (b.endSize) {
+                change(kDeltaSize, kSize, rows[END_SIZE], i, inverse);
+            } else {
+                store<W>(out[kDeltaSize] + i, zero);
             }
         }
-        return;
-    }
-    for (size_t i = 0; i < steps; i += W) {
-        const F r = load<W>(value[SPEED_OR_RADIUS] + i);
-        store<W>(out[kRadius] + i, r);
+        if (b.spinChange) change(kDeltaRotation, kRotation, rows[END_SPIN], i, inverse);
+        const F angle = load<W>(rows[ANGLE] + i) * 0.01745329252f;  // degreesToRadians
+        F sine, cosine;
+        sinCos<W>(angle, sine, cosine);
+        if (b.farAngles) mendFarAngles<W>(angle, sine, cosine);
+        if (gravity) {
+            const F speed = load<W>(rows[SPEED_OR_RADIUS] + i);
+            store<W>(out[kDirX] + i, cosine * speed);
+            store<W>(out[kDirY] + i, sine * speed);
+            continue;
+        }
+        const F r = load<W>(out[kRadius] + i);
         // 0 when the end radius is the start radius.
         store<W>(out[kDeltaRadius] + i,
-                 b.endRadius ? (load<W>(value[RADIAL_OR_END_RADIUS] + i) - r) * load<W>(inverseLife + i) : zero);
-        store<W>(out[kDegreesPerSecond] + i, load<W>(value[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);
-        store<W>(out[kPosX] + i, load<W>(value[POS_X] + i) + load<W>(cosine + i) * r);
-        store<W>(out[kPosY] + i, load<W>(value[POS_Y] + i) + load<W>(sine + i) * r);
-    }
-    copyBatch<W>(out[kCenterX], value[POS_X], steps);
-    copyBatch<W>(out[kCenterY], value[POS_Y], steps);
-    copyBatch<W>(out[kAngle], angle, steps);
-    if (b.dir) {
-        setBatch<W>(out[kDirX], 0, steps);
-        setBatch<W>(out[kDirY], 0, steps);
-    }
-    if (b.accel) {
-        setBatch<W>(out[kRadialAccel], 0, steps);
-        setBatch<W>(out[kTangentialAccel], 0, steps);
+                 b.endRadius ? (load<W>(rows[RADIAL_OR_END_RADIUS] + i) - r) * inverse : zero);
+        store<W>(out[kDegreesPerSecond] + i, load<W>(rows[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);
+        store<W>(out[kPosX] + i, load<W>(out[kCenterX] + i) + cosine * r);
+        store<W>(out[kPosY] + i, load<W>(out[kCenterY] + i) + sine * r);
+        store<W>(out[kAngle] + i, angle);
     }
 }
 

@@ -126,6 +126,11 @@ public:
     void setRandomSeed(uint32_t seed) { _rng.seed(seed); }
     // Restarts the seed sequence that new systems take their seeds from.
     static void setDefaultSeed(uint32_t seed);
+    // Whether emission works eight particles a step (it does where the
+    // machine has AVX2 unless a test switched it off to compare; four
+    // otherwise, with the same results).
+    static bool wideEmission();
+    static void setWideEmission(bool on);
 
     // --- parameters (common) -----------------------------------------------
     int getTotalParticles() const { return _totalParticles; }
@@ -258,14 +263,42 @@ private:
         kSpinChangeGroup = 16,  // the change of spin
         kTintChangeGroup = 32,  // the change of red, green and blue
     };
-    static unsigned groupOf(Field f);
     static constexpr uint32_t bit(Field f) { return uint32_t{1} << f; }
-    static constexpr uint32_t kGroupedFields =
-        1u << kDirX | 1u << kDirY | 1u << kRadialAccel | 1u << kTangentialAccel | 1u << kCenterX | 1u << kCenterY |
-        1u << kAngle | 1u << kDegreesPerSecond | 1u << kRadius | 1u << kDeltaRadius | 1u << kDeltaSize |
-        1u << kDeltaRotation | 1u << kDeltaRed | 1u << kDeltaGreen | 1u << kDeltaBlue;
-    bool isStored(Field f) const { return (kGroupedFields & ~_storedFields & bit(f)) == 0; }
+    // The fields of each group.
+    static constexpr uint32_t kDirFields = 1u << kDirX | 1u << kDirY;
+    static constexpr uint32_t kAccelFields = 1u << kRadialAccel | 1u << kTangentialAccel;
+    static constexpr uint32_t kRadiusFields = 1u << kCenterX | 1u << kCenterY | 1u << kAngle |
+                                              1u << kDegreesPerSecond | 1u << kRadius | 1u << kDeltaRadius;
+    static constexpr uint32_t kTintChangeFields = 1u << kDeltaRed | 1u << kDeltaGreen | 1u << kDeltaBlue;
+    static constexpr uint32_t kGroupedFields = kDirFields | kAccelFields | kRadiusFields | 1u << kDeltaSize |
+                                               1u << kDeltaRotation | kTintChangeFields;
+    static constexpr uint32_t kAllFields = (1u << kFieldCount) - 1;
+    static constexpr uint32_t fieldsOf(Group g) {
+        switch (g) {
+            case kDirGroup:
+                return kDirFields;
+            case kAccelGroup:
+                return kAccelFields;
+            case kRadiusGroup:
+                return kRadiusFields;
+            case kSizeChangeGroup:
+                return bit(kDeltaSize);
+            case kSpinChangeGroup:
+                return bit(kDeltaRotation);
+            case kTintChangeGroup:
+                return kTintChangeFields;
+        }
+        return 0;
+    }
+    // The fields stored now: every field outside the groups, and the stored groups'.
+    uint32_t storedFields() const { return (kAllFields & ~kGroupedFields) | _storedFields; }
+    bool isStored(Field f) const { return (storedFields() & bit(f)) != 0; }
     void storeGroup(Group g);
+    // Calls fn(f) for each field f of a mask, in order.
+    template <typename Fn>
+    static void forEachField(uint32_t fields, Fn fn) {
+        for (; fields != 0; fields &= fields - 1) fn(static_cast<Field>(__builtin_ctz(fields)));
+    }
     float* field(Field f) { return _store.get() + static_cast<size_t>(f) * _stride; }
     const float* field(Field f) const { return _store.get() + static_cast<size_t>(f) * _stride; }
 

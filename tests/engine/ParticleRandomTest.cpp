@@ -41,7 +41,7 @@ TEST(ParticleRandomTest, FillColumnsGivesTheDrawsOfSuccessiveCalls) {
         if (four && !wide) continue;  // no AVX2 here: one way only
         engine::ParticleRandom::setWideFill(four);
         for (const Shape& shape : {Shape{1, 1, 1}, Shape{1, 7, 1}, Shape{5, 1, 8}, Shape{3, 6, 3}, Shape{64, 19, 64},
-                                   Shape{50, 6, 52}, Shape{37, 5, 40}}) {
+                                   Shape{50, 6, 52}, Shape{37, 5, 40}, Shape{3, 40, 3}, Shape{22, 35, 24}}) {
             engine::ParticleRandom one(99), batch(99);
             std::vector<uint32_t> expected(shape.stride * shape.columns), got(expected.size());
             for (size_t r = 0; r < shape.rows; ++r) {

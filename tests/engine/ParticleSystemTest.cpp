@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleExamples.h"
+#include "engine/scene/ParticleRandom.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -235,6 +237,95 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
     for (size_t i = 0; i < runs[0].size(); ++i) {
         EXPECT_EQ(runs[0][i].position, runs[1][i].position);
         EXPECT_EQ(runs[0][i].size, runs[1][i].size);
+    }
+}
+
+// Emission works eight particles a step where the machine has AVX2 and four
+// elsewhere (and its draws four rows at a time or one by one): every way
+// must give the very same particles, to the bit.
+struct WidthCase {
+    const char* name;
+    std::function<void(ParticleSystem*)> setUp;
+    int total, frames;
+};
+
+TEST_F(ParticleTest, EightAndFourAtATimeGiveTheSameParticles) {
+    if (!ParticleSystem::wideEmission() || !engine::ParticleRandom::wideFill()) {
+        GTEST_SKIP() << "no AVX2 here: one way only";
+    }
+    const std::vector<WidthCase> cases = {
+        {"a star burst",
+         [](ParticleSystem* s) {
+             s->setStartColor(engine::Color4F(0.2f, 0.6f, 1, 1));
+             s->setEndColor(engine::Color4F(0.2f, 0.6f, 1, 1));
+             s->setStartColorVar(engine::Color4F(0, 0, 0, 1));
+             s->setEndColorVar(engine::Color4F(0, 0, 0, 1));
+             s->setLife(1.5f);
+             s->setStartSize(20);
+             s->setGravity(Vec2(0, -300));
+             s->setSpeed(200);
+             s->setSpeedVar(10);
+         },
+         300, 8},
+        {"everything varies, accelerated",
+         [](ParticleSystem* s) {
+             s->setRadialAccel(-20);
+             s->setRadialAccelVar(10);
+             s->setTangentialAccelVar(30);
+             s->setStartSpinVar(90);
+             s->setEndSize(3);
+             s->setEndSizeVar(2);
+             s->setPosVar(Vec2(7, 9));
+             s->setEndColorVar(engine::Color4F(0.1f, 0.2f, 0.3f, 0.4f));
+         },
+         500, 5},
+        {"radius mode",
+         [](ParticleSystem* s) {
+             s->setEmitterMode(ParticleSystem::Mode::RADIUS);
+             s->setStartRadius(100);
+             s->setStartRadiusVar(30);
+             s->setEndRadius(10);
+             s->setEndRadiusVar(5);
+             s->setRotatePerSecond(90);
+             s->setRotatePerSecondVar(45);
+             s->setEndSpin(30);
+         },
+         500, 5},
+        {"spin along the travel", [](ParticleSystem* s) { s->setRotationIsDir(true); }, 200, 5},
+        {"angles beyond a million radians", [](ParticleSystem* s) { s->setAngle(1e8f); }, 100, 6},
+        {"variances too small to scale",
+         [](ParticleSystem* s) {
+             s->setSpeed(1e-38f);
+             s->setSpeedVar(1e-35f);
+             s->setLifeVar(1e-40f);
+         },
+         100, 6},
+    };
+    std::vector<ParticleSystem::Particle> runs[2];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int wide = 0; wide < 2; ++wide) {
+            ParticleSystem::setWideEmission(wide == 1);
+            engine::ParticleRandom::setWideFill(wide == 1);
+            ParticleSystem* s = engine::ParticleExplosion::createWithTotalParticles(c.total);
+            s->setRandomSeed(99);
+            c.setUp(s);
+            scene->addChild(s);
+            h->step(c.frames);
+            runs[wide] = s->getParticles();
+            scene->removeChild(s);
+        }
+        ParticleSystem::setWideEmission(true);
+        engine::ParticleRandom::setWideFill(true);
+        ASSERT_GT(runs[0].size(), 64u) << "more than one batch";
+        ASSERT_EQ(runs[1].size(), runs[0].size());
+        size_t differ = 0, first = 0;
+        for (size_t i = runs[0].size(); i-- > 0;) {
+            if (std::memcmp(&runs[0][i], &runs[1][i], sizeof(ParticleSystem::Particle)) == 0) continue;
+            ++differ;
+            first = i;
+        }
+        EXPECT_EQ(differ, 0u) << "the first that differs: particle " << first;
     }
 }
 
