@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "engine/base/CpuFeatures.h"
 #include "engine/base/Log.h"
@@ -51,6 +52,19 @@ constexpr size_t kStoreStep = 64;
 constexpr size_t kWholeStore = 1024;
 size_t storeCapacity(size_t wanted) { return (wanted + kStoreStep - 1) / kStoreStep * kStoreStep; }
 
+// A lock held for a few steps at a time and hardly ever waited for: a flag
+// taken by spinning, which costs a fraction of a mutex when nobody waits.
+class SpinLock {
+public:
+    void lock() {
+        while (_held.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { _held.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag _held = ATOMIC_FLAG_INIT;
+};
+
 // Stores of systems gone, kept for the next ones of their size: a burst of
 // bursts then writes to memory already in use instead of fresh pages. At
 // most kKeptBytes are kept. Stores come in few sizes, so they are looked up
@@ -64,7 +78,7 @@ public:
     }
     std::unique_ptr<float[]> take(size_t floats) {
         {
-            std::lock_guard<std::mutex> lock(_mutex);
+            std::lock_guard<SpinLock> lock(_lock);
             if (std::vector<std::unique_ptr<float[]>>* kept = find(floats); kept && !kept->empty()) {
                 std::unique_ptr<float[]> store = std::move(kept->back());
                 kept->pop_back();
@@ -76,7 +90,7 @@ public:
     }
     void give(std::unique_ptr<float[]> store, size_t floats) {
         if (!store) return;
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::lock_guard<SpinLock> lock(_lock);
         if (_keptBytes + floats * sizeof(float) > kKeptBytes) return;
         std::vector<std::unique_ptr<float[]>>* kept = find(floats);
         if (!kept) {
@@ -99,7 +113,7 @@ private:
         }
         return nullptr;
     }
-    std::mutex _mutex;
+    SpinLock _lock;
     std::vector<Size> _sizes;
     size_t _keptBytes = 0;
 };
@@ -290,9 +304,11 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
     const bool endRadius = _endRadius != START_RADIUS_EQUAL_TO_END_RADIUS;
     float* const base = batch.base;
     float* const var = batch.var;
-    auto quantity = [base, var](Quantity q, float b, float v) {
+    size_t perParticle = 0;  // the draws each particle takes
+    auto quantity = [base, var, &perParticle](Quantity q, float b, float v) {
         base[q] = b;
         var[q] = v;
+        perParticle += v != 0;
     };
     quantity(LIFE, _life, _lifeVar);
     quantity(POS_X, _sourcePosition.x, _posVar.x);
@@ -319,8 +335,6 @@ void ParticleSystem::emit(size_t count, const Vec2& origin) {
         quantity(RADIAL_OR_END_RADIUS, _endRadius, endRadius ? _endRadiusVar : 0);
         quantity(TANGENTIAL_OR_TURN, _rotatePerSecond, _rotatePerSecondVar);
     }
-    size_t perParticle = 0;
-    for (float v : batch.var) perParticle += v != 0;
     if (gravity && (base[RADIAL_OR_END_RADIUS] != 0 || var[RADIAL_OR_END_RADIUS] != 0 ||
                     base[TANGENTIAL_OR_TURN] != 0 || var[TANGENTIAL_OR_TURN] != 0)) {
         _accelerated = true;
@@ -401,97 +415,97 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
     using F = typename Lanes<W>::Floats;
     using I = typename Lanes<W>::Ints;
     const size_t steps = b.steps;
-    float* out[kFieldCount];
-    for (int f = 0; f < kFieldCount; ++f) out[f] = b.first + static_cast<size_t>(f) * b.stride;
+    float* const first = b.first;
+    const size_t stride = b.stride;
+    auto out = [first, stride](Field f) { return first + static_cast<size_t>(f) * stride; };
     const F zero = splat<F>(0.0f);
     auto fill = [steps](float* to, F v) {
         for (size_t i = 0; i < steps; i += W) store<W>(to + i, v);
     };
 
-    // First each quantity as a particle takes it: widened by var * r, then
-    // kept at 0 or more (life, sizes) or within 0 .. 1 (colours). It goes
-    // straight to its field where it is one, else to a row of its own that
-    // the steps below combine with others, or nowhere where nothing reads
-    // it (its draws are taken all the same). r is uniform in [-1, 1) from
-    // the draw's top 24 bits t: (t - 2^23) / 2^23, and var * r is worked
-    // out as (var / 2^23) * (t - 2^23), the same product, where var / 2^23
-    // is exact.
+    // First each quantity, in draw order, as a particle takes it: widened
+    // by var * r, then kept at 0 or more (life, sizes) or within 0 .. 1
+    // (colours). It goes straight to its field where it is one, else to a
+    // row of its own that the steps below combine with others, or nowhere
+    // where nothing reads it (its draws are taken all the same). r is
+    // uniform in [-1, 1) from the draw's top 24 bits t: (t - 2^23) / 2^23,
+    // and var * r is worked out as (var / 2^23) * (t - 2^23), the same
+    // product, where var / 2^23 is exact.
     alignas(32) float rows[QUANTITIES][kEmitChunk];
-    const bool gravity = b.gravity;
-    float* const to[QUANTITIES] = {
-        out[kTimeToLive],
-        out[gravity ? kPosX : kCenterX],
-        out[gravity ? kPosY : kCenterY],
-        out[kRed], out[kGreen], out[kBlue], out[kAlpha],
-        b.tintChange ? rows[END_R] : nullptr,
-        b.tintChange ? rows[END_G] : nullptr,
-        b.tintChange ? rows[END_B] : nullptr,
-        rows[END_A],
-        out[kSize],
-        b.sizeChange && b.endSize ? rows[END_SIZE] : nullptr,
-        out[kRotation],
-        b.spinChange ? rows[END_SPIN] : nullptr,
-        rows[ANGLE],
-        gravity ? rows[SPEED_OR_RADIUS] : out[kRadius],
-        gravity ? (b.accel ? out[kRadialAccel] : nullptr) : (b.endRadius ? rows[RADIAL_OR_END_RADIUS] : nullptr),
-        gravity ? (b.accel ? out[kTangentialAccel] : nullptr) : rows[TANGENTIAL_OR_TURN],
-    };
     const uint32_t* column = b.draws;
-    for (int q = 0; q < QUANTITIES; ++q) {
+    auto take = [&](Quantity q, float* to, auto shape) {
         const bool drawn = b.var[q] != 0;
-        auto work = [&](auto take) {
-            const F base = splat<F>(b.base[q]);
-            if (!drawn) {
-                fill(to[q], take(base));
-                return;
-            }
-            auto centred = [column](size_t i) {  // t - 2^23, from the top bits flipped and shifted down with the sign
-                return __builtin_convertvector((loadInts<W>(column + i) ^ INT32_MIN) >> 8, F);
-            };
-            const float scaled = b.var[q] * (1.0f / 8388608.0f);
-            if (scaled * 8388608.0f == b.var[q]) {
-                const F var = splat<F>(scaled);
-                for (size_t i = 0; i < steps; i += W) store<W>(to[q] + i, take(base + var * centred(i)));
-            } else {
-                const F var = splat<F>(b.var[q]);
-                for (size_t i = 0; i < steps; i += W) {
-                    store<W>(to[q] + i, take(base + var * (centred(i) * (1.0f / 8388608.0f))));
-                }
-            }
-        };
-        if (to[q]) {
-            if (q == LIFE || q == START_SIZE || q == END_SIZE) {
-                work([](F v) { return atLeast0(v); });
-            } else if (q >= START_R && q <= END_A) {
-                work([](F v) { return clamp01(v); });
-            } else {
-                work([](F v) { return v; });
-            }
-        }
+        const uint32_t* const draws = column;
         if (drawn) column += steps;
+        if (!to) return;
+        const F base = splat<F>(b.base[q]);
+        if (!drawn) {
+            fill(to, shape(base));
+            return;
+        }
+        auto centred = [draws](size_t i) {  // t - 2^23: the top bit flipped, shifted down with the sign
+            return __builtin_convertvector((loadInts<W>(draws + i) ^ INT32_MIN) >> 8, F);
+        };
+        const float scaled = b.var[q] * (1.0f / 8388608.0f);
+        if (scaled * 8388608.0f == b.var[q]) {
+            const F var = splat<F>(scaled);
+            for (size_t i = 0; i < steps; i += W) store<W>(to + i, shape(base + var * centred(i)));
+        } else {
+            const F var = splat<F>(b.var[q]);
+            for (size_t i = 0; i < steps; i += W) store<W>(to + i, shape(base + var * (centred(i) * (1.0f / 8388608.0f))));
+        }
+    };
+    auto asIs = [](F v) { return v; };
+    auto positive = [](F v) { return atLeast0(v); };
+    auto unit = [](F v) { return clamp01(v); };
+    const bool gravity = b.gravity;
+    take(LIFE, out(kTimeToLive), positive);
+    take(POS_X, out(gravity ? kPosX : kCenterX), asIs);
+    take(POS_Y, out(gravity ? kPosY : kCenterY), asIs);
+    take(START_R, out(kRed), unit);
+    take(START_G, out(kGreen), unit);
+    take(START_B, out(kBlue), unit);
+    take(START_A, out(kAlpha), unit);
+    take(END_R, b.tintChange ? rows[END_R] : nullptr, unit);
+    take(END_G, b.tintChange ? rows[END_G] : nullptr, unit);
+    take(END_B, b.tintChange ? rows[END_B] : nullptr, unit);
+    take(END_A, rows[END_A], unit);
+    take(START_SIZE, out(kSize), positive);
+    take(END_SIZE, b.sizeChange && b.endSize ? rows[END_SIZE] : nullptr, positive);
+    take(START_SPIN, out(kRotation), asIs);
+    take(END_SPIN, b.spinChange ? rows[END_SPIN] : nullptr, asIs);
+    take(ANGLE, rows[ANGLE], asIs);
+    if (gravity) {
+        take(SPEED_OR_RADIUS, rows[SPEED_OR_RADIUS], asIs);
+        take(RADIAL_OR_END_RADIUS, b.accel ? out(kRadialAccel) : nullptr, asIs);
+        take(TANGENTIAL_OR_TURN, b.accel ? out(kTangentialAccel) : nullptr, asIs);
+    } else {
+        take(SPEED_OR_RADIUS, out(kRadius), asIs);
+        take(RADIAL_OR_END_RADIUS, b.endRadius ? rows[RADIAL_OR_END_RADIUS] : nullptr, asIs);
+        take(TANGENTIAL_OR_TURN, rows[TANGENTIAL_OR_TURN], asIs);
     }
-    fill(out[kStartX], splat<F>(b.originX));
-    fill(out[kStartY], splat<F>(b.originY));
+    fill(out(kStartX), splat<F>(b.originX));
+    fill(out(kStartY), splat<F>(b.originY));
     // The other mode's quantities are 0 where they are stored.
     if (gravity && b.radius) {
-        for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) fill(out[f], zero);
+        for (Field f : {kCenterX, kCenterY, kAngle, kDegreesPerSecond, kRadius, kDeltaRadius}) fill(out(f), zero);
     }
     if (!gravity && b.dir) {
-        fill(out[kDirX], zero);
-        fill(out[kDirY], zero);
+        fill(out(kDirX), zero);
+        fill(out(kDirY), zero);
     }
     if (!gravity && b.accel) {
-        fill(out[kRadialAccel], zero);
-        fill(out[kTangentialAccel], zero);
+        fill(out(kRadialAccel), zero);
+        fill(out(kTangentialAccel), zero);
     }
 
     // Then what combines them: the changes over the life, and the motion
     // along the angle.
     auto change = [&](Field f, Field start, const float* end, size_t i, F inverse) {
-        store<W>(out[f] + i, (load<W>(end + i) - load<W>(out[start] + i)) * inverse);
+        store<W>(out(f) + i, (load<W>(end + i) - load<W>(out(start) + i)) * inverse);
     };
     for (size_t i = 0; i < steps; i += W) {
-        const F life = load<W>(out[kTimeToLive] + i);
+        const F life = load<W>(out(kTimeToLive) + i);
         const I lives = life > 0;
         const F inverse = select(lives, 1.0f / select(lives, life, splat<F>(1.0f)), zero);
         change(kDeltaAlpha, kAlpha, rows[END_A], i, inverse);
@@ -505,7 +519,7 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
             if (b.endSize) {
                 change(kDeltaSize, kSize, rows[END_SIZE], i, inverse);
             } else {
-                store<W>(out[kDeltaSize] + i, zero);
+                store<W>(out(kDeltaSize) + i, zero);
             }
         }
         if (b.spinChange) change(kDeltaRotation, kRotation, rows[END_SPIN], i, inverse);
@@ -515,18 +529,18 @@ PARTICLE_INLINE void ParticleSystem::emitLanes(const EmitBatch& b) {
         if (b.farAngles) mendFarAngles<W>(angle, sine, cosine);
         if (gravity) {
             const F speed = load<W>(rows[SPEED_OR_RADIUS] + i);
-            store<W>(out[kDirX] + i, cosine * speed);
-            store<W>(out[kDirY] + i, sine * speed);
+            store<W>(out(kDirX) + i, cosine * speed);
+            store<W>(out(kDirY) + i, sine * speed);
             continue;
         }
-        const F r = load<W>(out[kRadius] + i);
+        const F r = load<W>(out(kRadius) + i);
         // 0 when the end radius is the start radius.
-        store<W>(out[kDeltaRadius] + i,
+        store<W>(out(kDeltaRadius) + i,
                  b.endRadius ? (load<W>(rows[RADIAL_OR_END_RADIUS] + i) - r) * inverse : zero);
-        store<W>(out[kDegreesPerSecond] + i, load<W>(rows[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);
-        store<W>(out[kPosX] + i, load<W>(out[kCenterX] + i) + cosine * r);
-        store<W>(out[kPosY] + i, load<W>(out[kCenterY] + i) + sine * r);
-        store<W>(out[kAngle] + i, angle);
+        store<W>(out(kDegreesPerSecond) + i, load<W>(rows[TANGENTIAL_OR_TURN] + i) * 0.01745329252f);
+        store<W>(out(kPosX) + i, load<W>(out(kCenterX) + i) + cosine * r);
+        store<W>(out(kPosY) + i, load<W>(out(kCenterY) + i) + sine * r);
+        store<W>(out(kAngle) + i, angle);
     }
 }
 
