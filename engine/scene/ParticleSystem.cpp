@@ -92,11 +92,13 @@ private:
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() : _rng(g_nextSeed.fetch_add(1)) {}
+ParticleSystem::ParticleSystem() : _rng(takeDefaultSeed()) {}
 
 ParticleSystem::~ParticleSystem() { StorePool::instance().give(std::move(_store), _stride * kFieldCount); }
 
 void ParticleSystem::setDefaultSeed(uint32_t seed) { g_nextSeed.store(seed); }
+
+uint32_t ParticleSystem::takeDefaultSeed() { return g_nextSeed.fetch_add(1); }
 
 ParticleSystem* ParticleSystem::create() { return createWithInit<ParticleSystem>(); }
 

@@ -126,6 +126,9 @@ public:
     void setRandomSeed(uint32_t seed) { _rng.seed(seed); }
     // Restarts the seed sequence that new systems take their seeds from.
     static void setDefaultSeed(uint32_t seed);
+    // The next seed of that sequence, as a new system takes it: a system
+    // reset for reuse and seeded with it runs as a new one would.
+    static uint32_t takeDefaultSeed();
 
     // --- parameters (common) -----------------------------------------------
     int getTotalParticles() const { return _totalParticles; }
