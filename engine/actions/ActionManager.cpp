@@ -12,6 +12,7 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
+    if (!target || !target->hasManagerEntries()) return nullptr;
     auto it = _byTarget.find(target);
     return it == _byTarget.end() ? nullptr : it->second;
 }
@@ -39,6 +40,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->retain();
         e = fresh.get();
         _elements.push_back(std::move(fresh));
+        ++target->_managerEntries;
         if (_spareEntries.empty()) {
             _byTarget.emplace(target, e);
         } else {
@@ -229,6 +231,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::forget(std::unordered_map<const Node*, Element*>::iterator entry) {
+    --entry->first->_managerEntries;
     if (_spareEntries.size() < kSpares) {
         _spareEntries.push_back(_byTarget.extract(entry));
     } else {

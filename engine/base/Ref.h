@@ -17,6 +17,10 @@ public:
     // Releases the object once when the autorelease pool is next drained.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
+    // Whether the scheduler, the action manager or the event dispatcher hold
+    // an entry under this object: their lookups for one that has none are
+    // skipped (nodes come and go in numbers, most with nothing scheduled).
+    bool hasManagerEntries() const { return _managerEntries != 0; }
 
 protected:
     Ref() = default;
@@ -24,7 +28,14 @@ protected:
     Ref& operator=(const Ref&) = delete;
 
 private:
+    friend class Scheduler;
+    friend class ActionManager;
+    friend class EventDispatcher;
     unsigned int _referenceCount = 1;
+    // Kept by those managers: one more for each entry made, one less for
+    // each dropped (a manager that goes with entries left only costs the
+    // objects their skipped lookups).
+    mutable unsigned int _managerEntries = 0;
 };
 
 // The one pool, drained once per frame by the director.

@@ -52,8 +52,15 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 Scheduler::TimerTarget* Scheduler::findTimerTarget(const Ref* target) const {
+    if (!target || !target->hasManagerEntries()) return nullptr;
     auto it = _timerByTarget.find(target);
     return it == _timerByTarget.end() ? nullptr : it->second;
+}
+
+Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) const {
+    if (!target || !target->hasManagerEntries()) return nullptr;
+    auto it = _updateByTarget.find(target);
+    return it == _updateByTarget.end() ? nullptr : it->second;
 }
 
 Scheduler::Timer* Scheduler::findTimer(const TimerTarget* tt, const std::string& key) const {
@@ -78,6 +85,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
         tt = fresh.get();
         _timerTargets.push_back(std::move(fresh));
         _timerByTarget[target] = tt;
+        ++target->_managerEntries;
     }
     double iv = interval > kTimeEpsilon ? interval : 0.0;
     if (Timer* t = findTimer(tt, key)) {
@@ -126,9 +134,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Scheduler
         log("Scheduler: scheduleUpdate refused: no target or no callback");
         return;
     }
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) {
-        UpdateEntry* e = it->second;
+    if (UpdateEntry* e = findUpdate(target)) {
         if (e->priority == priority) {
             if (e->running) {
                 e->pending = std::move(callback);
@@ -145,6 +151,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Scheduler
     e->priority = priority;
     e->paused = paused;
     e->callback = std::move(callback);
+    ++target->_managerEntries;
     if (_spareUpdateKeys.empty()) {
         _updateByTarget.emplace(target, e.get());
     } else {
@@ -184,7 +191,10 @@ void Scheduler::removeTimerTarget(TimerTarget* tt) {
         t->pending.reset();
     }
     auto it = _timerByTarget.find(tt->target);
-    if (it != _timerByTarget.end() && it->second == tt) _timerByTarget.erase(it);
+    if (it != _timerByTarget.end() && it->second == tt) {
+        --it->first->_managerEntries;
+        _timerByTarget.erase(it);
+    }
     _dirty = true;
 }
 
@@ -196,6 +206,7 @@ void Scheduler::removeUpdate(UpdateEntry* e) {
     e->hasPending = false;
     auto it = _updateByTarget.find(e->target);
     if (it != _updateByTarget.end() && it->second == e) {
+        --it->first->_managerEntries;
         if (_spareUpdateKeys.size() < kSpareUpdates) {
             _spareUpdateKeys.push_back(_updateByTarget.extract(it));
         } else {
@@ -225,8 +236,7 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) removeUpdate(it->second);
+    if (UpdateEntry* e = findUpdate(target)) removeUpdate(e);
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
@@ -245,24 +255,22 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
     return findTimer(findTimerTarget(target), key) != nullptr;
 }
 
-bool Scheduler::isUpdateScheduled(const Ref* target) const { return _updateByTarget.count(target) != 0; }
+bool Scheduler::isUpdateScheduled(const Ref* target) const { return findUpdate(target) != nullptr; }
 
 void Scheduler::pauseTarget(Ref* target) {
     if (TimerTarget* tt = findTimerTarget(target)) tt->paused = true;
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) it->second->paused = true;
+    if (UpdateEntry* e = findUpdate(target)) e->paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
     if (TimerTarget* tt = findTimerTarget(target)) tt->paused = false;
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) it->second->paused = false;
+    if (UpdateEntry* e = findUpdate(target)) e->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
     if (TimerTarget* tt = findTimerTarget(target)) return tt->paused;
-    auto it = _updateByTarget.find(target);
-    return it != _updateByTarget.end() && it->second->paused;
+    const UpdateEntry* e = findUpdate(target);
+    return e && e->paused;
 }
 
 bool Scheduler::fire(TimerTarget* tt, Timer* t, float dt) {

@@ -65,6 +65,7 @@ private:
     struct UpdateEntry;
 
     TimerTarget* findTimerTarget(const Ref* target) const;
+    UpdateEntry* findUpdate(const Ref* target) const;
     Timer* findTimer(const TimerTarget* tt, const std::string& key) const;
     void advanceTimer(TimerTarget* tt, Timer* t, double dt);
     // Calls the timer once; false when the timer or its target is gone after it.

@@ -90,6 +90,19 @@ public:
         erase(static_cast<std::size_t>(i));
         return true;
     }
+    // Moves the element at `from` to index `to` of the list (both below
+    // size()), the others keeping their order; no count changes.
+    void move(std::size_t from, std::size_t to) {
+        if (from >= _data.size() || to >= _data.size() || from == to) return;
+        auto first = _data.begin();
+        if (from < to) {
+            std::rotate(first + static_cast<long>(from), first + static_cast<long>(from) + 1,
+                        first + static_cast<long>(to) + 1);
+        } else {
+            std::rotate(first + static_cast<long>(to), first + static_cast<long>(from),
+                        first + static_cast<long>(from) + 1);
+        }
+    }
     void clear() {
         std::vector<T> old;
         old.swap(_data);

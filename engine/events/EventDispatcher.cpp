@@ -102,7 +102,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->_node = node;
     listener->_fixedPriority = 0;
     _lists[listener->getListenerID()].sceneGraph.push_back(listener);
-    _nodeListeners[node].push_back(listener);
+    std::vector<EventListener*>& ofNode = _nodeListeners[node];
+    if (ofNode.empty()) ++node->_managerEntries;
+    ofNode.push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -144,7 +146,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         if (n != _nodeListeners.end()) {
             auto& v = n->second;
             v.erase(std::remove(v.begin(), v.end(), listener), v.end());
-            if (v.empty()) _nodeListeners.erase(n);
+            if (v.empty()) {
+                --node->_managerEntries;
+                _nodeListeners.erase(n);
+            }
         }
     }
     listener->_registered = false;
@@ -154,7 +159,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    auto it = _nodeListeners.find(target);
+    auto it = target->hasManagerEntries() ? _nodeListeners.find(target) : _nodeListeners.end();
     if (it != _nodeListeners.end()) {
         const std::vector<EventListener*> listeners = it->second;
         for (EventListener* l : listeners) removeEventListener(l);
@@ -185,7 +190,7 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    auto it = _nodeListeners.find(target);
+    auto it = target->hasManagerEntries() ? _nodeListeners.find(target) : _nodeListeners.end();
     if (it != _nodeListeners.end()) {
         for (EventListener* l : it->second) l->_paused = true;
     }
@@ -196,7 +201,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    auto it = _nodeListeners.find(target);
+    auto it = target->hasManagerEntries() ? _nodeListeners.find(target) : _nodeListeners.end();
     if (it != _nodeListeners.end()) {
         for (EventListener* l : it->second) l->_paused = false;
     }

@@ -71,11 +71,18 @@ float Font::descender(float size) const { return _descenderUnits * size / _units
 float Font::lineHeight(float size) const { return _heightUnits * size / _unitsPerEm; }
 
 unsigned Font::glyphIndex(char32_t cp) const {
+    RecentChar& recent = _recent[cp & 0xFF];
+    if (recent.codePoint == cp) return recent.index;
+    unsigned index;
     auto it = _glyphIndices.find(cp);
-    if (it != _glyphIndices.end()) return it->second;
-    if (_glyphIndices.size() >= kMaxCachedGlyphs) _glyphIndices.clear();
-    const unsigned index = FT_Get_Char_Index(_face->face, cp);
-    _glyphIndices.emplace(cp, index);
+    if (it != _glyphIndices.end()) {
+        index = it->second;
+    } else {
+        if (_glyphIndices.size() >= kMaxCachedGlyphs) _glyphIndices.clear();
+        index = FT_Get_Char_Index(_face->face, cp);
+        _glyphIndices.emplace(cp, index);
+    }
+    recent = RecentChar{cp, index, false, 0};
     return index;
 }
 
@@ -97,12 +104,21 @@ bool Font::setFallback(Font* fallback) {
 }
 
 int Font::advanceUnits(char32_t cp) const {
+    const unsigned index = glyphIndex(cp);
+    RecentChar& recent = _recent[cp & 0xFF];  // holds cp now
+    if (recent.hasAdvance) return recent.advanceUnits;
+    int value;
     auto it = _advanceUnits.find(cp);
-    if (it != _advanceUnits.end()) return it->second;
-    FT_Fixed units = 0;
-    if (FT_Get_Advance(_face->face, glyphIndex(cp), FT_LOAD_NO_SCALE, &units) != 0) units = 0;
-    int value = static_cast<int>(units);
-    _advanceUnits.emplace(cp, value);
+    if (it != _advanceUnits.end()) {
+        value = it->second;
+    } else {
+        FT_Fixed units = 0;
+        if (FT_Get_Advance(_face->face, index, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
+        value = static_cast<int>(units);
+        _advanceUnits.emplace(cp, value);
+    }
+    recent.hasAdvance = true;
+    recent.advanceUnits = value;
     return value;
 }
 

@@ -5,6 +5,7 @@
 // outlines scaled linearly, so they are the same wherever the file is.
 // A code point the file has no glyph for is taken from the fallback font,
 // when one is set (line metrics always come from this font).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -89,6 +90,16 @@ private:
     mutable std::unordered_map<char32_t, int> _advanceUnits;
     mutable std::unordered_map<uint64_t, int> _kerningUnits;
     std::unordered_map<uint64_t, SharedGlyph> _glyphs;
+    // The characters asked for last, by their low bits, in front of those
+    // maps: a layout asks several times for each character of its text (and
+    // each font of the fallback chain is asked in turn).
+    struct RecentChar {
+        char32_t codePoint = ~char32_t{0};
+        unsigned index = 0;
+        bool hasAdvance = false;
+        int advanceUnits = 0;
+    };
+    mutable std::array<RecentChar, 256> _recent{};
 };
 
 // A font at one size, for text layout. Holds a reference to the font, which

@@ -157,11 +157,21 @@ Node* Node::getChildByName(const std::string& name) const {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->_parent != this) return;
-    RefPtr<Node> keep(child);
-    _children.eraseObject(child);
+    const long at = _children.getIndex(child);
+    if (at < 0) return;
+    const auto from = static_cast<std::size_t>(at);
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++gOrderOfArrival;
-    _children.insert(insertionIndex(localZOrder), child);
+    // After the other children of its z-order: the others are in order on
+    // either side of it.
+    const auto& v = _children.data();
+    auto byZ = [](int z, const Node* n) { return z < n->_localZOrder; };
+    const auto begin = v.begin(), here = begin + at;
+    const std::size_t to =
+        from > 0 && v[from - 1]->_localZOrder > localZOrder
+            ? static_cast<std::size_t>(std::upper_bound(begin, here, localZOrder, byZ) - begin)
+            : static_cast<std::size_t>(std::upper_bound(here + 1, v.end(), localZOrder, byZ) - begin) - 1;
+    _children.move(from, to);
 }
 
 void Node::setLocalZOrder(int localZOrder) {

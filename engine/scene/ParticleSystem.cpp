@@ -122,11 +122,13 @@ bool g_wideEmissionOff = false;
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() : _rng(g_nextSeed.fetch_add(1)) {}
+ParticleSystem::ParticleSystem() : _rng(takeDefaultSeed()) {}
 
 ParticleSystem::~ParticleSystem() { StorePool::instance().give(std::move(_store), _stride * kFieldCount); }
 
 void ParticleSystem::setDefaultSeed(uint32_t seed) { g_nextSeed.store(seed); }
+
+uint32_t ParticleSystem::takeDefaultSeed() { return g_nextSeed.fetch_add(1); }
 
 bool ParticleSystem::wideEmission() { return !g_wideEmissionOff && hasAvx2(); }
 

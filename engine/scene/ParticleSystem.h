@@ -126,6 +126,9 @@ public:
     void setRandomSeed(uint32_t seed) { _rng.seed(seed); }
     // Restarts the seed sequence that new systems take their seeds from.
     static void setDefaultSeed(uint32_t seed);
+    // The next seed of that sequence, as a new system takes it: a system
+    // reset for reuse and seeded with it runs as a new one would.
+    static uint32_t takeDefaultSeed();
     // Whether emission works eight particles a step (it does where the
     // machine has AVX2 unless a test switched it off to compare; four
     // otherwise, with the same results).

@@ -55,7 +55,7 @@ void StarBoardView::showRemoval(const Removal& removal, const engine::Size& visi
         if (!star) continue;
         const engine::Vec2 p = star->getPosition();
         _marks.show(p, removed.value, visible);
-        starSpecialEffect(removed.colour, p, _layer, 3 * n);
+        _marks.burst(removed.colour, p, 3 * n);
         star->removeFromParentAndCleanup(true);
         _stars[removed.cell.column][removed.cell.row] = nullptr;
     }
@@ -80,7 +80,7 @@ void StarBoardView::take(const StarCell& cell, int particles) {
     Star* star = at(cell.column, cell.row);
     if (!star) return;
     _stars[cell.column][cell.row] = nullptr;
-    if (particles > 0) starSpecialEffect(star->getStarColor(), star->getPosition(), _layer, particles);
+    _marks.burst(star->getStarColor(), star->getPosition(), particles);
     star->removeFromParentAndCleanup(true);
 }
 

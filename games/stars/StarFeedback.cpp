@@ -16,6 +16,7 @@
 #include "engine/scene/ParticleExamples.h"
 #include "engine/scene/Sprite.h"
 #include "games/stars/StarLook.h"
+#include "games/stars/StarRules.h"
 
 namespace stars {
 
@@ -36,11 +37,21 @@ engine::Label* numberLabel(const char* picture, int value) {
     return label;
 }
 
-void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count) {
-    if (!parent || count <= 0) return;
-    auto* burst = engine::ParticleExplosion::createWithTotalParticles(count);
-    if (!burst) return;
+namespace {
+
+// A star's explosion, without its colour and count yet.
+engine::ParticleSystem* newBurst() {
+    auto* burst = engine::ParticleExplosion::createWithTotalParticles(0);
+    if (!burst) return nullptr;
     if (auto* texture = engine::TextureCache::getInstance()->addImage(look::kParticle)) burst->setTexture(texture);
+    return burst;
+}
+
+// What a star's burst of `count` particles is, whether new or started again.
+void setUpBurst(engine::ParticleSystem* burst, int colour, int count) {
+    burst->setTotalParticles(count);
+    // An explosion emits all its particles over its duration.
+    burst->setEmissionRate(static_cast<float>(count) / burst->getDuration());
     const engine::Color4F tint = getColor4F(colour);
     burst->setStartColor(tint);
     burst->setEndColor(tint);
@@ -51,6 +62,15 @@ void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* p
     burst->setGravity(engine::Vec2(0, -300));
     burst->setSpeed(200);
     burst->setSpeedVar(10);
+}
+
+}  // namespace
+
+void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count) {
+    if (!parent || count <= 0) return;
+    engine::ParticleSystem* burst = newBurst();
+    if (!burst) return;
+    setUpBurst(burst, colour, count);
     burst->setPosition(position);
     parent->addChild(burst, 2);
 }
@@ -64,6 +84,7 @@ engine::Node* RemovalMarks::holder() {
         _layer->addChild(_holder.get(), 0);
         _flashes.clear();
         _values.clear();
+        _valueAt.clear();
         _nextFlash = _nextValue = 0;
     }
     return _holder.get();
@@ -74,13 +95,16 @@ void RemovalMarks::bringToFront() {
 }
 
 template <typename T>
+bool RemovalMarks::isIdle(const Mark<T>& mark) const {
+    const T* node = mark.node.get();
+    return !node->isVisible() && node->getParent() == _holder.get() && node->getNumberOfRunningActions() == 0;
+}
+
+template <typename T>
 RemovalMarks::Mark<T>* RemovalMarks::idle(std::vector<Mark<T>>& marks, size_t* cursor) const {
-    // A mark is idle once its action has hidden it; one taken away by
-    // someone else is left alone.
     for (size_t tried = 0; tried < marks.size(); ++tried) {
         const size_t i = (*cursor + tried) % marks.size();
-        T* node = marks[i].node.get();
-        if (!node->isVisible() && node->getParent() == _holder.get() && node->getNumberOfRunningActions() == 0) {
+        if (isIdle(marks[i])) {
             *cursor = (i + 1) % marks.size();
             return &marks[i];
         }
@@ -97,25 +121,46 @@ RemovalMarks::Mark<engine::Sprite>* RemovalMarks::makeFlash() {
     return &_flashes.back();
 }
 
-RemovalMarks::Mark<engine::Label>* RemovalMarks::makeValue(const engine::Size& visible) {
+RemovalMarks::Mark<engine::Label>* RemovalMarks::makeValue(const engine::Size& visible, int value) {
     auto* label = engine::Label::createWithCharMap(look::kValues, look::kValueWidth, look::kValueHeight, '0');
     if (!engine::addIfMade(holder(), label, engine::Vec2::ZERO, 0.75f)) return nullptr;
     label->setVisible(false);
-    // Laid out once with a text as long as a value's (three digits at most),
-    // so that showing a value later finds the room for its glyphs made.
-    label->setString("000");
-    label->setString("");
+    label->setString(std::to_string(value));
     auto* fly = engine::EaseOut::create(
         engine::MoveTo::create(1.0f, engine::Vec2(visible.width / 2, visible.height / 2 + 300)), 0.5f);
     auto* away = engine::Sequence::create(engine::DelayTime::create(0.01f), fly, engine::Hide::create(), nullptr);
-    _values.push_back(Mark<engine::Label>{label, away});
+    _values.push_back(Mark<engine::Label>{label, away, value});
+    _valueAt[value] = _values.size() - 1;
     return &_values.back();
+}
+
+RemovalMarks::Mark<engine::Label>* RemovalMarks::valueMark(int value, const engine::Size& visible) {
+    auto at = _valueAt.find(value);
+    if (at != _valueAt.end() && at->second < _values.size()) {
+        Mark<engine::Label>& mark = _values[at->second];
+        if (mark.value == value && isIdle(mark)) return &mark;
+    }
+    Mark<engine::Label>* mark = idle(_values, &_nextValue);
+    if (!mark) return makeValue(visible, value);
+    mark->node->setString(std::to_string(value));
+    mark->value = value;
+    _valueAt[value] = static_cast<size_t>(mark - _values.data());
+    return mark;
+}
+
+engine::ParticleSystem* RemovalMarks::makeBurst() {
+    engine::ParticleSystem* burst = newBurst();
+    if (burst) _bursts.emplace_back(burst);
+    return burst;
 }
 
 void RemovalMarks::prepare(size_t count, const engine::Size& visible) {
     while (_flashes.size() < count && makeFlash()) {
     }
-    while (_values.size() < count && makeValue(visible)) {
+    // The j-th value is the first one of a group of j + 1 stars: 10·j + 5.
+    while (_values.size() < count && makeValue(visible, starValueLabel(static_cast<int>(_values.size()) + 1, 1))) {
+    }
+    while (_bursts.size() < count && makeBurst()) {
     }
 }
 
@@ -131,15 +176,44 @@ void RemovalMarks::show(const engine::Vec2& position, int value, const engine::S
         flash->node->setVisible(true);
         flash->node->runAction(flash->action.get());
     }
-    Mark<engine::Label>* mark = idle(_values, &_nextValue);
-    if (!mark) mark = makeValue(visible);
-    if (mark) {
+    if (Mark<engine::Label>* mark = valueMark(value, visible)) {
         engine::Label* label = mark->node.get();
         _holder->reorderChild(label, 0);
-        label->setString(std::to_string(value));
         label->setPosition(centre);
         label->setVisible(true);
         label->runAction(mark->action.get());
+    }
+}
+
+void RemovalMarks::burst(int colour, const engine::Vec2& position, int count) {
+    if (count <= 0) return;
+    // One not yet used, or one on the layer whose particles have all died.
+    auto finished = [this](const engine::ParticleSystem* b) {
+        return !b->getParent() || (b->getParent() == _layer && !b->isActive() && b->getParticleCount() == 0);
+    };
+    engine::ParticleSystem* burst = nullptr;
+    for (size_t tried = 0; tried < _bursts.size() && !burst; ++tried) {
+        const size_t i = (_nextBurst + tried) % _bursts.size();
+        if (finished(_bursts[i].get())) {
+            burst = _bursts[i].get();
+            _nextBurst = (i + 1) % _bursts.size();
+        }
+    }
+    if (burst) {
+        // Started again as a new one would start, with the next seed.
+        burst->resetSystem();
+        burst->setRandomSeed(engine::ParticleSystem::takeDefaultSeed());
+    } else {
+        burst = makeBurst();
+        if (!burst) return;
+    }
+    setUpBurst(burst, colour, count);
+    burst->setPosition(position);
+    // Over the layer's other nodes of its z-order, as a node just added.
+    if (burst->getParent()) {
+        _layer->reorderChild(burst, 2);
+    } else {
+        _layer->addChild(burst, 2);
     }
 }
 

@@ -3,6 +3,7 @@
 // particle burst, the flash and floating value of a removed star, the praise
 // of a large group, the pop sounds of a removal and the number labels (the
 // result's sound over the paused music is hall/ResultMusic.h).
+#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -10,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -44,28 +46,44 @@ void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* p
 class RemovalMarks {
 public:
     explicit RemovalMarks(engine::Node* layer) : _layer(layer) {}
-    // Makes hidden marks until there are `count` of each: a board of that
-    // many stars then makes none while it is played.
+    // Makes hidden marks until there are `count` of each, and as many bursts
+    // (off the layer until used): a board of that many stars then makes none
+    // while it is played. The values come laid out with the values groups of
+    // up to `count` stars show (5, 15, 25 ...), so that showing one seldom
+    // lays out a text.
     void prepare(size_t count, const engine::Size& visible);
     // Before the marks of one removal.
     void bringToFront();
     void show(const engine::Vec2& position, int value, const engine::Size& visible);
+    // A star's burst, as starSpecialEffect makes it, on the layer: one made
+    // by prepare, or one of the layer's whose particles have all died, is
+    // started again in place of a new one.
+    void burst(int colour, const engine::Vec2& position, int count);
     // Nodes made so far (for tests).
     size_t flashCount() const { return _flashes.size(); }
     size_t valueCount() const { return _values.size(); }
+    size_t burstCount() const { return _bursts.size(); }
 
 private:
     template <typename T>
     struct Mark {
         engine::RefPtr<T> node;
         engine::RefPtr<engine::Action> action;  // shows it, then hides it
+        int value = -1;                         // a value's: the value its text shows
     };
+    // Hidden by its action and still in the holder (one taken away by
+    // someone else is left alone).
+    template <typename T>
+    bool isIdle(const Mark<T>& mark) const;
     // An idle mark, looked for from `*cursor` on; null when every one is busy.
     template <typename T>
     Mark<T>* idle(std::vector<Mark<T>>& marks, size_t* cursor) const;
     // A new mark on the layer, hidden; null when its picture is missing.
     Mark<engine::Sprite>* makeFlash();
-    Mark<engine::Label>* makeValue(const engine::Size& visible);
+    Mark<engine::Label>* makeValue(const engine::Size& visible, int value);
+    // The idle value mark showing `value`, else any idle one given that text.
+    Mark<engine::Label>* valueMark(int value, const engine::Size& visible);
+    engine::ParticleSystem* makeBurst();
 
     // The holder, made on first use; null when it could not be made.
     engine::Node* holder();
@@ -74,7 +92,9 @@ private:
     engine::RefPtr<engine::Node> _holder;
     std::vector<Mark<engine::Sprite>> _flashes;
     std::vector<Mark<engine::Label>> _values;
-    size_t _nextFlash = 0, _nextValue = 0;
+    std::unordered_map<int, size_t> _valueAt;  // value -> the mark that last showed it
+    std::vector<engine::RefPtr<engine::ParticleSystem>> _bursts;
+    size_t _nextFlash = 0, _nextValue = 0, _nextBurst = 0;
 };
 
 // The praise picture and voice of a group of n (nothing under 5).

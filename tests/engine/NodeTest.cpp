@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,6 +72,40 @@ TEST(Node, ChildrenAreOrderedByZThenArrival) {
     EXPECT_EQ(childNames(parent.get()), std::vector<std::string>({"b", "e", "d", "a", "c"}));
     parent->getChildByName("c")->setLocalZOrder(-5);
     EXPECT_EQ(childNames(parent.get()), std::vector<std::string>({"c", "b", "e", "d", "a"}));
+}
+
+// Any reorder, to the front, the middle or the back, keeps the children in
+// z-order and, among equals, in order of arrival, the reordered one last.
+TEST(Node, ReorderingKeepsZThenArrivalOrder) {
+    engine::testing::Harness h;
+    RefPtr<Node> parent(Node::create());
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 12; ++i) {
+        Node* n = Node::create();
+        n->setName(std::to_string(i));
+        parent->addChild(n, i % 3 - 1);
+        nodes.push_back(n);
+    }
+    // The expected order, kept alongside: z, then when it last arrived.
+    std::vector<std::pair<std::pair<int, int>, Node*>> expected;
+    int clock = 0;
+    for (Node* n : nodes) expected.push_back({{n->getLocalZOrder(), clock++}, n});
+    uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int step = 0; step < 300; ++step) {
+        Node* n = nodes[next() % nodes.size()];
+        const int z = static_cast<int>(next() % 5) - 2;
+        parent->reorderChild(n, z);
+        for (auto& e : expected) {
+            if (e.second == n) e.first = {z, clock++};
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> want;
+        for (const auto& e : expected) want.push_back(e.second->getName());
+        ASSERT_EQ(childNames(parent.get()), want) << "step " << step;
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+    for (Node* n : nodes) EXPECT_EQ(n->getReferenceCount(), 1u) << "only the parent holds it";
 }
 
 TEST(Node, ChildLookupAndRemoval) {
@@ -278,6 +314,55 @@ struct Timed : Node {
     void once(float) { calls.push_back("once"); }
     void update(float) override { calls.push_back("update"); }
 };
+
+// The managers skip their lookups for a node under which they hold nothing,
+// so what a node holds must follow every timer, update, action and listener
+// made and dropped, also when the managers reuse spare entries for the nodes
+// that come after.
+TEST(Node, ManagersFollowWhatNodesThatComeAndGoHold) {
+    engine::testing::Harness h;
+    h.run(Scene::create());
+    Scene* scene = h.runningScene();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        RefPtr<Timed> n(new Timed());
+        n->release();
+        EXPECT_FALSE(n->hasManagerEntries());
+        scene->addChild(n.get());
+        int ticks = 0;
+        if (round % 2 == 0) n->schedule([&](float) { ++ticks; }, "t");
+        if (round % 3 != 2) n->scheduleUpdate();
+        n->runAction(engine::MoveBy::create(10, Vec2(600, 0)));
+        RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
+        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+        if (round % 4 == 0) {
+            h.director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), n.get());
+        }
+        EXPECT_TRUE(n->hasManagerEntries());
+        h.step(2);
+        const float x = n->getPositionX();
+        const size_t updates = n->calls.size();
+        n->removeFromParentAndCleanup(false);
+        h.step(3);
+        EXPECT_EQ(n->getPositionX(), x) << "paused off the scene";
+        EXPECT_EQ(n->calls.size(), updates);
+        scene->addChild(n.get());
+        h.step(1);
+        EXPECT_GT(n->getPositionX(), x) << "resumed";
+        EXPECT_EQ(ticks, round % 2 == 0 ? 3 : 0);
+        n->removeFromParentAndCleanup(true);
+        h.step(1);
+        EXPECT_FALSE(n->hasManagerEntries());
+        EXPECT_FALSE(listener->isRegistered());
+    }
+    // An action that ends lets go of its node.
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(engine::DelayTime::create(0.05f));
+    EXPECT_TRUE(n->hasManagerEntries());
+    h.step(5);
+    EXPECT_FALSE(n->hasManagerEntries());
+}
 
 TEST(Node, MemberCallbacksScheduleUnderTheirOwnKey) {
     engine::testing::Harness h;

@@ -532,8 +532,9 @@ TEST_F(ParticleTest, APlistSystemLoadsItsParameters) {
     s->getQuads(q);
     ASSERT_FALSE(q.empty());
     float smallest = 100;
-    for (size_t i = 0; i < s->getParticles().size(); ++i) {
-        const auto& p = s->getParticles()[i];
+    const std::vector<ParticleSystem::Particle> particles = s->getParticles();
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const auto& p = particles[i];
         EXPECT_NEAR(std::hypot(q[i].position.x, q[i].position.y), p.radius, 1e-2);
         EXPECT_LE(p.radius, 100);
         smallest = std::min(smallest, p.radius);

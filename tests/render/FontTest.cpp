@@ -88,6 +88,38 @@ TEST(Font, MetricsAndGlyphsOfTheBundledFont) {
     EXPECT_FLOAT_EQ(font->getGlyph(U'温', 5000)->advance, 5000);
 }
 
+// Characters whose low bits are the same take turns in the font's cache of
+// the characters asked for last without mixing their answers.
+TEST(Font, CharactersSharingLowBitsKeepTheirOwnAnswers) {
+    FontCache* fonts = FontCache::getInstance();
+    fonts->setDefaultFontPaths({});
+    Font* font = fonts->getDefaultFont();
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        char32_t cp;
+        float advance20;  // 0: narrower than a full-width character
+    } pairs[][2] = {
+        {{U'温', 20}, {U')', 0}},
+        {{U'H', 15.0390625f}, {U'么', 20}},
+        {{U'0', 12.724609375f}, {U'丰', 20}},
+    };
+    for (const auto& pair : pairs) {
+        ASSERT_EQ(pair[0].cp & 0xFF, pair[1].cp & 0xFF);
+        for (int round = 0; round < 3; ++round) {
+            for (const Case& c : pair) {
+                const float advance = font->advance(c.cp, 20);
+                if (c.advance20 > 0) {
+                    EXPECT_FLOAT_EQ(advance, c.advance20) << static_cast<unsigned>(c.cp);
+                } else {
+                    EXPECT_LT(advance, 20) << static_cast<unsigned>(c.cp);
+                }
+                EXPECT_TRUE(font->fontFor(c.cp)->hasGlyph(c.cp));
+                EXPECT_FLOAT_EQ(font->getGlyph(c.cp, 20)->advance, advance);
+            }
+        }
+    }
+}
+
 TEST(Font, MissingOrBrokenFilesAreRefused) {
     LogCapture logs;
     EXPECT_EQ(Font::createWithFile("/nonexistent/font.ttf"), nullptr);

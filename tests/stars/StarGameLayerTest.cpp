@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "games/stars/Star.h"
 #include "games/stars/StarGame.h"
+#include "games/stars/StarFeedback.h"
 #include "games/stars/StarGameLayer.h"
 #include "games/stars/StarLook.h"
 #include "games/stars/StarPauseGame.h"
@@ -123,6 +126,52 @@ TEST_F(StarGameLayerTest, RemovalsShowFlashesAndValuesMadeWithTheBoard) {
     EXPECT_EQ(countText(labelTexts(h), "25"), 2);
     EXPECT_EQ(labels(), made);
     EXPECT_EQ(flashes(false), 12u);
+}
+
+// Bursts: those made ahead are used first; once all are on the layer, one
+// whose particles have all died is started again, over the layer's other
+// nodes of its z-order, and a new one is made only while all still run.
+TEST(StarRemovalMarks, BurstsAreMadeAheadAndStartedAgainOnceFinished) {
+    engine::testing::Harness h;
+    h.run(engine::Scene::create());
+    h.step();
+    engine::Layer* layer = engine::Layer::create();
+    h.runningScene()->addChild(layer);
+    stars::RemovalMarks marks(layer);
+    marks.prepare(2, engine::Size(720, 1280));
+    EXPECT_EQ(marks.burstCount(), 2u);
+    auto bursts = [&](bool liveOnly) {
+        std::vector<engine::ParticleSystem*> found;
+        for (engine::Node* child : layer->getChildren()) {
+            auto* b = dynamic_cast<engine::ParticleSystem*>(child);
+            if (b && (!liveOnly || b->getParticleCount() > 0)) found.push_back(b);
+        }
+        return found;
+    };
+    EXPECT_TRUE(bursts(false).empty()) << "made ahead, off the layer";
+
+    marks.burst(stars::kBlue, Vec2(100, 200), 6);
+    marks.burst(stars::kRed, Vec2(160, 200), 6);
+    h.step();
+    EXPECT_EQ(bursts(true).size(), 2u);
+    EXPECT_EQ(marks.burstCount(), 2u);
+    marks.burst(stars::kGreen, Vec2(220, 200), 6);  // both still run
+    h.step();
+    EXPECT_EQ(marks.burstCount(), 3u);
+    EXPECT_EQ(bursts(true).size(), 3u);
+
+    h.advance(4.0f);  // long enough for every particle to die
+    EXPECT_TRUE(bursts(true).empty());
+    marks.burst(stars::kPurple, Vec2(280, 200), 9);
+    h.step();
+    EXPECT_EQ(marks.burstCount(), 3u);
+    EXPECT_EQ(bursts(false).size(), 3u);
+    const std::vector<engine::ParticleSystem*> live = bursts(true);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0], bursts(false).back()) << "drawn over the others, as a node just added";
+    EXPECT_EQ(live[0]->getTotalParticles(), 9);
+    EXPECT_EQ(live[0]->getPosition(), Vec2(280, 200));
+    EXPECT_EQ(live[0]->getStartColor(), stars::getColor4F(stars::kPurple));
 }
 
 TEST_F(StarGameLayerTest, EndBonusMessageAndWhenTheSweepStarts) {
