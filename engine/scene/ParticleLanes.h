@@ -62,12 +62,16 @@ template <int W>
 PARTICLE_INLINE void storeInts(uint32_t* p, typename Lanes<W>::Ints v) {
     *reinterpret_cast<typename Lanes<W>::LooseInts*>(p) = v;
 }
-// v in every lane: a scalar in a step with a vector is taken in every lane
-// (and less 0 it is itself, -0 included), which compilers make one
-// broadcast.
+// v in every lane. Written as a copy of an array of v, which GCC makes one
+// broadcast also where these steps are inlined into a function built for
+// AVX2 (lane by lane, it builds the vector a lane at a time there).
 template <typename V, typename T>
 PARTICLE_INLINE V splat(T v) {
-    return v - V{};
+    T lanes[sizeof(V) / sizeof(T)];
+    for (T& lane : lanes) lane = v;
+    V out;
+    std::memcpy(&out, lanes, sizeof out);
+    return out;
 }
 // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
 template <typename F, typename I>
