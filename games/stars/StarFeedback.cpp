@@ -84,7 +84,6 @@ engine::Node* RemovalMarks::holder() {
         _layer->addChild(_holder.get(), 0);
         _flashes.clear();
         _values.clear();
-        _valueAt.clear();
         _nextFlash = _nextValue = 0;
     }
     return _holder.get();
@@ -130,21 +129,19 @@ RemovalMarks::Mark<engine::Label>* RemovalMarks::makeValue(const engine::Size& v
         engine::MoveTo::create(1.0f, engine::Vec2(visible.width / 2, visible.height / 2 + 300)), 0.5f);
     auto* away = engine::Sequence::create(engine::DelayTime::create(0.01f), fly, engine::Hide::create(), nullptr);
     _values.push_back(Mark<engine::Label>{label, away, value});
-    _valueAt[value] = _values.size() - 1;
     return &_values.back();
 }
 
 RemovalMarks::Mark<engine::Label>* RemovalMarks::valueMark(int value, const engine::Size& visible) {
-    auto at = _valueAt.find(value);
-    if (at != _valueAt.end() && at->second < _values.size()) {
-        Mark<engine::Label>& mark = _values[at->second];
-        if (mark.value == value && isIdle(mark)) return &mark;
+    // The one prepare gave the value, when it is idle.
+    if (value >= 5 && (value - 5) % 10 == 0) {
+        const auto j = static_cast<size_t>((value - 5) / 10);
+        if (j < _values.size() && _values[j].value == value && isIdle(_values[j])) return &_values[j];
     }
     Mark<engine::Label>* mark = idle(_values, &_nextValue);
     if (!mark) return makeValue(visible, value);
     mark->node->setString(std::to_string(value));
     mark->value = value;
-    _valueAt[value] = static_cast<size_t>(mark - _values.data());
     return mark;
 }
 
@@ -157,7 +154,8 @@ engine::ParticleSystem* RemovalMarks::makeBurst() {
 void RemovalMarks::prepare(size_t count, const engine::Size& visible) {
     while (_flashes.size() < count && makeFlash()) {
     }
-    // The j-th value is the first one of a group of j + 1 stars: 10·j + 5.
+    // The j-th value mark holds the first value of a group of j + 1 stars,
+    // 10·j + 5 (which valueMark looks for first).
     while (_values.size() < count && makeValue(visible, starValueLabel(static_cast<int>(_values.size()) + 1, 1))) {
     }
     while (_bursts.size() < count && makeBurst()) {

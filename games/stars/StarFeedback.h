@@ -3,7 +3,6 @@
 // particle burst, the flash and floating value of a removed star, the praise
 // of a large group, the pop sounds of a removal and the number labels (the
 // result's sound over the paused music is hall/ResultMusic.h).
-#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -81,7 +80,8 @@ private:
     // A new mark on the layer, hidden; null when its picture is missing.
     Mark<engine::Sprite>* makeFlash();
     Mark<engine::Label>* makeValue(const engine::Size& visible, int value);
-    // The idle value mark showing `value`, else any idle one given that text.
+    // The idle value mark prepare laid out with `value`, else any idle one
+    // given that text.
     Mark<engine::Label>* valueMark(int value, const engine::Size& visible);
     engine::ParticleSystem* makeBurst();
 
@@ -92,7 +92,6 @@ private:
     engine::RefPtr<engine::Node> _holder;
     std::vector<Mark<engine::Sprite>> _flashes;
     std::vector<Mark<engine::Label>> _values;
-    std::unordered_map<int, size_t> _valueAt;  // value -> the mark that last showed it
     std::vector<engine::RefPtr<engine::ParticleSystem>> _bursts;
     size_t _nextFlash = 0, _nextValue = 0, _nextBurst = 0;
 };
