@@ -29,7 +29,7 @@ struct Lanes {
     typedef float Floats __attribute__((vector_size(4 * W)));
     typedef int32_t Ints __attribute__((vector_size(4 * W)));
     typedef double Doubles __attribute__((vector_size(4 * W)));  // W / 2 of them
-    typedef int64_t Longs __attribute__((vector_size(4 * W)));
+    typedef uint64_t Words __attribute__((vector_size(4 * W)));  // W / 2 of them
     typedef float Halves __attribute__((vector_size(2 * W)));  // W / 2 floats
     // W floats (or integers) at any float's address, read or written as
     // such (so that the compiler knows they touch nothing else).
@@ -114,7 +114,7 @@ template <int W>
 PARTICLE_INLINE void sinCosHalf(typename Lanes<W>::Doubles x, typename Lanes<W>::Doubles& sine,
                                 typename Lanes<W>::Doubles& cosine) {
     using D = typename Lanes<W>::Doubles;
-    using L = typename Lanes<W>::Longs;
+    using U = typename Lanes<W>::Words;
     const D twoOverPi = splat<D>(0.63661977236758134308);
     const D piOverTwoHigh = splat<D>(1.5707963267341256);  // its first 33 bits
     const D piOverTwoLow = splat<D>(6.077100506506192e-11);
@@ -130,11 +130,11 @@ PARTICLE_INLINE void sinCosHalf(typename Lanes<W>::Doubles x, typename Lanes<W>:
     const D c = 1.0 + r2 * (c1 + r2 * (c2 + r2 * (c3 + r2 * c4)));
     // Quarter q (the low two bits of t): sin is s, c, -s, -c and cos is c,
     // -s, -c, s; the signs are bit 1 of q and of q + 1 moved to the top.
-    const L q = bitsAs<L>(t);
-    const L odd = (q << 63) < 0;
-    const L sinSign = (q << 62) & INT64_MIN, cosSign = ((q + 1) << 62) & INT64_MIN;
-    sine = bitsAs<D>(bitsAs<L>(odd ? c : s) ^ sinSign);
-    cosine = bitsAs<D>(bitsAs<L>(odd ? s : c) ^ cosSign);
+    const U q = bitsAs<U>(t);
+    const U odd = q & 1, top = splat<U>(uint64_t{1} << 63);
+    const U sinSign = (q << 62) & top, cosSign = ((q + 1) << 62) & top;
+    sine = bitsAs<D>(bitsAs<U>(odd ? c : s) ^ sinSign);
+    cosine = bitsAs<D>(bitsAs<U>(odd ? s : c) ^ cosSign);
 }
 
 // Sines and cosines of W angles in radians (floats), worked in double half
