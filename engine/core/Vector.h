@@ -103,6 +103,11 @@ public:
                         first + static_cast<long>(from) + 1);
         }
     }
+    // The same elements in another order (the caller's to make sure); no
+    // count changes.
+    void permute(std::vector<T>&& order) {
+        if (order.size() == _data.size()) _data = std::move(order);
+    }
     void clear() {
         std::vector<T> old;
         old.swap(_data);

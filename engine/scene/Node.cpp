@@ -174,6 +174,34 @@ void Node::reorderChild(Node* child, int localZOrder) {
     _children.move(from, to);
 }
 
+void Node::reorderChildren(const std::vector<Node*>& children, int localZOrder) {
+    const uint64_t before = gOrderOfArrival;
+    for (Node* child : children) {
+        if (!child || child->_parent != this) continue;
+        child->_localZOrder = localZOrder;
+        child->_orderOfArrival = ++gOrderOfArrival;
+    }
+    if (gOrderOfArrival == before) return;
+    // The others keep their order, those of a z-order up to this one first;
+    // the reordered ones go between, each at its last place in the list.
+    std::vector<Node*> order;
+    order.reserve(_children.size());
+    const std::vector<Node*>& now = _children.data();
+    auto isMoved = [before](const Node* n) { return n->_orderOfArrival > before; };
+    for (Node* n : now) {
+        if (!isMoved(n) && n->_localZOrder <= localZOrder) order.push_back(n);
+    }
+    uint64_t arrival = before;
+    for (Node* child : children) {
+        if (!child || child->_parent != this) continue;
+        if (child->_orderOfArrival == ++arrival) order.push_back(child);
+    }
+    for (Node* n : now) {
+        if (!isMoved(n) && n->_localZOrder > localZOrder) order.push_back(n);
+    }
+    _children.permute(std::move(order));
+}
+
 void Node::setLocalZOrder(int localZOrder) {
     if (_localZOrder == localZOrder) return;
     if (_parent) {

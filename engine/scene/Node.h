@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -59,6 +60,9 @@ public:
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
     virtual void reorderChild(Node* child, int localZOrder);
+    // As Node::reorderChild of each in turn (nodes that are not children of
+    // this one are skipped), in one pass over the children.
+    void reorderChildren(const std::vector<Node*>& children, int localZOrder);
     virtual void setLocalZOrder(int localZOrder);
     int getLocalZOrder() const { return _localZOrder; }
     uint64_t getOrderOfArrival() const { return _orderOfArrival; }

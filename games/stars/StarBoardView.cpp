@@ -59,6 +59,7 @@ void StarBoardView::showRemoval(const Removal& removal, const engine::Size& visi
         star->removeFromParentAndCleanup(true);
         _stars[removed.cell.column][removed.cell.row] = nullptr;
     }
+    _marks.endRemoval();
     applyMoves(removal.moves);
 }
 

@@ -84,6 +84,7 @@ engine::Node* RemovalMarks::holder() {
         _layer->addChild(_holder.get(), 0);
         _flashes.clear();
         _values.clear();
+        _shown.clear();
         _nextFlash = _nextValue = 0;
     }
     return _holder.get();
@@ -164,23 +165,28 @@ void RemovalMarks::prepare(size_t count, const engine::Size& visible) {
 
 void RemovalMarks::show(const engine::Vec2& position, int value, const engine::Size& visible) {
     const engine::Vec2 centre = position + engine::Vec2(kStarSide / 2, kStarSide / 2);
-    // Each goes over the other marks, as a node just added would.
     if (!holder()) return;
     Mark<engine::Sprite>* flash = idle(_flashes, &_nextFlash);
     if (!flash) flash = makeFlash();
     if (flash) {
-        _holder->reorderChild(flash->node.get(), 0);
+        _shown.push_back(flash->node.get());
         flash->node->setPosition(centre);
         flash->node->setVisible(true);
         flash->node->runAction(flash->action.get());
     }
     if (Mark<engine::Label>* mark = valueMark(value, visible)) {
         engine::Label* label = mark->node.get();
-        _holder->reorderChild(label, 0);
+        _shown.push_back(label);
         label->setPosition(centre);
         label->setVisible(true);
         label->runAction(mark->action.get());
     }
+}
+
+void RemovalMarks::endRemoval() {
+    // Each over the others, as a node just added would be.
+    if (_holder) _holder->reorderChildren(_shown, 0);
+    _shown.clear();
 }
 
 void RemovalMarks::burst(int colour, const engine::Vec2& position, int count) {

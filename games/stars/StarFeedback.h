@@ -53,7 +53,10 @@ public:
     void prepare(size_t count, const engine::Size& visible);
     // Before the marks of one removal.
     void bringToFront();
+    // A removed star's flash and value. They go over the other marks, in
+    // the order shown, at endRemoval (nothing is drawn in between).
     void show(const engine::Vec2& position, int value, const engine::Size& visible);
+    void endRemoval();
     // A star's burst, as starSpecialEffect makes it, on the layer: one made
     // by prepare, or one of the layer's whose particles have all died, is
     // started again in place of a new one.
@@ -93,6 +96,7 @@ private:
     std::vector<Mark<engine::Sprite>> _flashes;
     std::vector<Mark<engine::Label>> _values;
     std::vector<engine::RefPtr<engine::ParticleSystem>> _bursts;
+    std::vector<engine::Node*> _shown;  // since the last endRemoval, in order
     size_t _nextFlash = 0, _nextValue = 0, _nextBurst = 0;
 };
 

@@ -74,8 +74,9 @@ TEST(Node, ChildrenAreOrderedByZThenArrival) {
     EXPECT_EQ(childNames(parent.get()), std::vector<std::string>({"c", "b", "e", "d", "a"}));
 }
 
-// Any reorder, to the front, the middle or the back, keeps the children in
-// z-order and, among equals, in order of arrival, the reordered one last.
+// Any reorder, to the front, the middle or the back, one child at a time or
+// several in one pass, keeps the children in z-order and, among equals, in
+// order of arrival, the reordered ones last in the order given.
 TEST(Node, ReorderingKeepsZThenArrivalOrder) {
     engine::testing::Harness h;
     RefPtr<Node> parent(Node::create());
@@ -92,12 +93,22 @@ TEST(Node, ReorderingKeepsZThenArrivalOrder) {
     for (Node* n : nodes) expected.push_back({{n->getLocalZOrder(), clock++}, n});
     uint32_t seed = 7;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    RefPtr<Node> stranger(Node::create());  // not a child: skipped
     for (int step = 0; step < 300; ++step) {
-        Node* n = nodes[next() % nodes.size()];
         const int z = static_cast<int>(next() % 5) - 2;
-        parent->reorderChild(n, z);
-        for (auto& e : expected) {
-            if (e.second == n) e.first = {z, clock++};
+        std::vector<Node*> batch;
+        const size_t size = step % 2 == 0 ? 1 : 1 + next() % 5;
+        for (size_t i = 0; i < size; ++i) batch.push_back(nodes[next() % nodes.size()]);
+        if (size == 1) {
+            parent->reorderChild(batch[0], z);
+        } else {
+            batch.push_back(stranger.get());
+            parent->reorderChildren(batch, z);
+        }
+        for (Node* n : batch) {
+            for (auto& e : expected) {
+                if (e.second == n) e.first = {z, clock++};
+            }
         }
         std::sort(expected.begin(), expected.end());
         std::vector<std::string> want;
