@@ -66,13 +66,15 @@ void setUpBurst(engine::ParticleSystem* burst, int colour, int count) {
 
 }  // namespace
 
-void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count) {
-    if (!parent || count <= 0) return;
+engine::ParticleSystem* starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent,
+                                          int count) {
+    if (!parent || count <= 0) return nullptr;
     engine::ParticleSystem* burst = newBurst();
-    if (!burst) return;
+    if (!burst) return nullptr;
     setUpBurst(burst, colour, count);
     burst->setPosition(position);
     parent->addChild(burst, 2);
+    return burst;
 }
 
 engine::Node* RemovalMarks::holder() {
@@ -203,14 +205,15 @@ void RemovalMarks::burst(int colour, const engine::Vec2& position, int count) {
             _nextBurst = (i + 1) % _bursts.size();
         }
     }
-    if (burst) {
-        // Started again as a new one would start, with the next seed.
-        burst->resetSystem();
-        burst->setRandomSeed(engine::ParticleSystem::takeDefaultSeed());
-    } else {
-        burst = makeBurst();
-        if (!burst) return;
+    if (!burst) {
+        // Every one still runs: a new one, kept for later removals.
+        engine::ParticleSystem* made = starSpecialEffect(colour, position, _layer, count);
+        if (made) _bursts.emplace_back(made);
+        return;
     }
+    // Started again as a new one would start, with the next seed.
+    burst->resetSystem();
+    burst->setRandomSeed(engine::ParticleSystem::takeDefaultSeed());
     setUpBurst(burst, colour, count);
     burst->setPosition(position);
     // Over the layer's other nodes of its z-order, as a node just added.

@@ -30,8 +30,8 @@ engine::Layer* addResultOverlay(engine::Node* layer, int tag = engine::Node::INV
 engine::Label* numberLabel(const char* picture, int value);
 
 // An explosion of `count` particles in a star colour's tint, at `position`
-// in `parent` (z-order 2).
-void starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count);
+// in `parent` (z-order 2); the burst made, or null.
+engine::ParticleSystem* starSpecialEffect(int colour, const engine::Vec2& position, engine::Node* parent, int count);
 
 // The flashes and floating values of removed stars on one layer. A removed
 // star whose lower-left corner was at `position` shows a flash for 0.02 s and
